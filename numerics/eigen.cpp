@@ -1,0 +1,624 @@
+#include "numerics/eigen.h"
+
+#include <cmath>
+
+#include "numerics/fmath.h"
+
+// Every floating-point operation below is one the algorithm performs: the run
+// traps on division by zero, invalid operations and overflow, so nothing may be
+// computed ahead of its test (no reciprocals, no speculative quotients).
+
+namespace {
+
+// One split-off step of the balancing: k and l are the current low and high.
+void ExchangeRowColumn(int j, int m, TMatrix& a, int lb, int ub, TVector& scale, int k, int l)
+{
+    scale[m] = j;
+    if (j == m)
+        return;
+    for (int i = lb; i <= l; ++i)
+        SwapFloat(a[i][j], a[i][m]);
+    for (int i = k; i <= ub; ++i)
+        SwapFloat(a[j][i], a[m][i]);
+}
+
+// Row j has no nonzero element in columns lb..l besides the diagonal.
+bool RowIsolated(const TMatrix& a, int j, int lb, int l)
+{
+    for (int i = lb; i <= l; ++i) {
+        if (i != j && a[j][i] != 0)
+            return false;
+    }
+    return true;
+}
+
+// Column j has no nonzero element in rows k..l besides the diagonal.
+bool ColumnIsolated(const TMatrix& a, int j, int k, int l)
+{
+    for (int i = k; i <= l; ++i) {
+        if (i != j && a[i][j] != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& scale)
+{
+    constexpr long double radix = 2;
+    constexpr long double radixSquared = radix * radix;
+
+    int k = lb;
+    int l = ub;
+
+    // Rows that isolate an eigenvalue go to the bottom.
+    bool found = true;
+    while (found && l >= lb) {
+        found = false;
+        for (int j = l; j >= lb; --j) {
+            if (RowIsolated(a, j, lb, l)) {
+                ExchangeRowColumn(j, l, a, lb, ub, scale, k, l);
+                --l;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (l < lb)
+        l = lb;
+    if (l == lb) {
+        low = k;
+        high = l;
+        return;
+    }
+
+    // Columns that isolate an eigenvalue go to the top.
+    found = true;
+    while (found) {
+        found = false;
+        for (int j = k; j <= l; ++j) {
+            if (ColumnIsolated(a, j, k, l)) {
+                ExchangeRowColumn(j, k, a, lb, ub, scale, k, l);
+                ++k;
+                found = true;
+                break;
+            }
+        }
+    }
+
+    for (int i = k; i <= l; ++i)
+        scale[i] = 1;
+
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int i = k; i <= l; ++i) {
+            long double c = 0;
+            long double r = 0;
+            for (int j = k; j <= l; ++j) {
+                if (j == i)
+                    continue;
+                c += std::fabs(a[j][i]);
+                r += std::fabs(a[i][j]);
+            }
+            if (c == 0 || r == 0)
+                continue;
+            long double g = r / radix;
+            long double f = 1;
+            const long double s = c + r;
+            while (c < g) {
+                f *= radix;
+                c *= radixSquared;
+            }
+            g = r * radix;
+            while (c >= g) {
+                f /= radix;
+                c /= radixSquared;
+            }
+            if ((c + r) / f < 0.95L * s) {
+                g = 1 / f;
+                scale[i] *= f;
+                changed = true;
+                for (int j = k; j <= ub; ++j)
+                    a[i][j] *= g;
+                for (int j = lb; j <= l; ++j)
+                    a[j][i] *= f;
+            }
+        }
+    }
+
+    low = k;
+    high = l;
+}
+
+void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVector& pivots)
+{
+    for (int m = low + 1; m <= high - 1; ++m) {
+        const int mm1 = m - 1;
+        long double x = 0;
+        int i = m;
+        for (int j = m; j <= high; ++j) {
+            if (std::fabs(a[j][mm1]) > std::fabs(x)) {
+                x = a[j][mm1];
+                i = j;
+            }
+        }
+        pivots[m] = i;
+        if (i != m) {
+            for (int j = mm1; j <= ub; ++j)
+                SwapFloat(a[i][j], a[m][j]);
+            for (int j = lb; j <= high; ++j)
+                SwapFloat(a[j][i], a[j][m]);
+        }
+        if (x == 0)
+            continue;
+        for (i = m + 1; i <= high; ++i) {
+            long double y = a[i][mm1];
+            if (y == 0)
+                continue;
+            y = y / x;
+            a[i][mm1] = y;
+            for (int j = m; j <= ub; ++j)
+                a[i][j] -= y * a[m][j];
+            for (int j = lb; j <= high; ++j)
+                a[j][m] += y * a[j][i];
+        }
+    }
+}
+
+void AccumulateTransforms(const TMatrix& a, int lb, int ub, int low, int high, const TIntVector& pivots,
+                          TMatrix& z)
+{
+    for (int i = lb; i <= ub; ++i) {
+        for (int j = lb; j <= ub; ++j)
+            z[i][j] = i == j ? 1 : 0;
+    }
+    for (int mp = high - 1; mp >= low + 1; --mp) {
+        for (int i = mp + 1; i <= high; ++i)
+            z[i][mp] = a[i][mp - 1];
+        const int i = pivots[mp];
+        if (i == mp)
+            continue;
+        for (int j = mp; j <= high; ++j) {
+            z[mp][j] = z[i][j];
+            z[i][j] = 0;
+        }
+        z[i][mp] = 1;
+    }
+}
+
+void ComplexDivide(long double ar, long double ai, long double br, long double bi, long double& cr,
+                   long double& ci)
+{
+    long double s = std::fabs(br) + std::fabs(bi);
+    const long double ars = ar / s;
+    const long double ais = ai / s;
+    const long double brs = br / s;
+    const long double bis = bi / s;
+    s = brs * brs + bis * bis;
+    cr = (ars * brs + ais * bis) / s;
+    ci = (ais * brs - ars * bis) / s;
+}
+
+namespace {
+
+// Back-substitution for the vectors of the quasi-triangular matrix left by the
+// iteration, then the multiplication into z. norm is the sum over the
+// Hessenberg part of the matrix as the iteration received it.
+void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector& wr, const TVector& wi,
+                    TMatrix& z, long double norm)
+{
+    long double r = 0;
+    long double s = 0;
+    long double zz = 0;
+
+    for (int en = ub; en >= lb; --en) {
+        const long double p = wr[en];
+        long double q = wi[en];
+        const int na = en - 1;
+
+        if (q > 0)
+            continue;
+
+        if (q == 0) {
+            int m = en;
+            a[en][en] = 1;
+            for (int i = na; i >= lb; --i) {
+                const long double w = a[i][i] - p;
+                r = 0;
+                for (int j = m; j <= en; ++j)
+                    r += a[i][j] * a[j][en];
+                if (wi[i] < 0) {
+                    zz = w;
+                    s = r;
+                    continue;
+                }
+                m = i;
+                if (wi[i] == 0) {
+                    long double t = w;
+                    if (t == 0) {
+                        // A repeated eigenvalue: perturb it just below the
+                        // resolution of norm.
+                        const long double tst1 = norm;
+                        t = tst1;
+                        do {
+                            t = 0.01L * t;
+                        } while (norm + t > tst1);
+                    }
+                    a[i][en] = -r / t;
+                } else {
+                    const long double x = a[i][i + 1];
+                    const long double y = a[i + 1][i];
+                    q = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i];
+                    const long double t = (x * s - zz * r) / q;
+                    a[i][en] = t;
+                    if (std::fabs(x) > std::fabs(zz))
+                        a[i + 1][en] = (-r - w * t) / x;
+                    else
+                        a[i + 1][en] = (-s - y * t) / zz;
+                }
+                // Keep the vector from overflowing.
+                const long double t = std::fabs(a[i][en]);
+                if (t != 0) {
+                    const long double tst1 = t;
+                    const long double tst2 = tst1 + 1 / tst1;
+                    if (tst2 <= tst1) {
+                        for (int j = i; j <= en; ++j)
+                            a[j][en] = a[j][en] / t;
+                    }
+                }
+            }
+            continue;
+        }
+
+        // q < 0: the pair na, en; the vector goes to columns na (real part)
+        // and en (imaginary part).
+        int m = na;
+        if (std::fabs(a[en][na]) > std::fabs(a[na][en])) {
+            a[na][na] = q / a[en][na];
+            a[na][en] = -(a[en][en] - p) / a[en][na];
+        } else {
+            ComplexDivide(0, -a[na][en], a[na][na] - p, q, a[na][na], a[na][en]);
+        }
+        a[en][na] = 0;
+        a[en][en] = 1;
+        for (int i = na - 1; i >= lb; --i) {
+            const long double w = a[i][i] - p;
+            long double ra = 0;
+            long double sa = 0;
+            for (int j = m; j <= en; ++j) {
+                ra += a[i][j] * a[j][na];
+                sa += a[i][j] * a[j][en];
+            }
+            if (wi[i] < 0) {
+                zz = w;
+                r = ra;
+                s = sa;
+                continue;
+            }
+            m = i;
+            if (wi[i] == 0) {
+                ComplexDivide(-ra, -sa, w, q, a[i][na], a[i][en]);
+            } else {
+                const long double x = a[i][i + 1];
+                const long double y = a[i + 1][i];
+                long double vr = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i] - q * q;
+                const long double vi = (wr[i] - p) * 2 * q;
+                if (vr == 0 && vi == 0) {
+                    const long double tst1 =
+                        norm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(zz));
+                    vr = tst1;
+                    do {
+                        vr = 0.01L * vr;
+                    } while (tst1 + vr > tst1);
+                }
+                ComplexDivide(x * r - zz * ra + q * sa, x * s - zz * sa - q * ra, vr, vi, a[i][na], a[i][en]);
+                if (std::fabs(x) > std::fabs(zz) + std::fabs(q)) {
+                    a[i + 1][na] = (-ra - w * a[i][na] + q * a[i][en]) / x;
+                    a[i + 1][en] = (-sa - w * a[i][en] - q * a[i][na]) / x;
+                } else {
+                    ComplexDivide(-r - y * a[i][na], -s - y * a[i][en], zz, q, a[i + 1][na], a[i + 1][en]);
+                }
+            }
+            const long double t = FloatMax(std::fabs(a[i][na]), std::fabs(a[i][en]));
+            if (t != 0) {
+                const long double tst1 = t;
+                const long double tst2 = tst1 + 1 / tst1;
+                if (tst2 <= tst1) {
+                    for (int j = i; j <= en; ++j) {
+                        a[j][na] = a[j][na] / t;
+                        a[j][en] = a[j][en] / t;
+                    }
+                }
+            }
+        }
+    }
+
+    // Vectors of the eigenvalues that the balancing split off.
+    for (int i = lb; i <= ub; ++i) {
+        if (i >= low && i <= high)
+            continue;
+        for (int j = i; j <= ub; ++j)
+            z[i][j] = a[i][j];
+    }
+
+    // Back to the vectors of the balanced matrix.
+    for (int j = ub; j >= low; --j) {
+        const int m = IntMin(j, high);
+        for (int i = low; i <= high; ++i) {
+            long double sum = 0;
+            for (int k = low; k <= m; ++k)
+                sum += z[i][k] * a[k][j];
+            z[i][j] = sum;
+        }
+    }
+}
+
+} // namespace
+
+int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z)
+{
+    long double norm = 0;
+    int k = lb;
+    for (int i = lb; i <= ub; ++i) {
+        for (int j = k; j <= ub; ++j)
+            norm += std::fabs(a[i][j]);
+        k = i;
+        if (i < low || i > high) {
+            wr[i] = a[i][i];
+            wi[i] = 0;
+        }
+    }
+
+    int itn = 30 * (ub - lb + 1);
+    int en = high;
+    long double t = 0;
+    long double p = 0;
+    long double q = 0;
+    long double r = 0;
+    long double s = 0;
+    long double w = 0;
+    long double x = 0;
+    long double y = 0;
+    long double zz = 0;
+
+    while (en >= low) {
+        int its = 0;
+        const int na = en - 1;
+        const int enm2 = na - 1;
+
+        // Iterate until one root or a pair splits off at the bottom.
+        for (;;) {
+            int l = en;
+            for (; l > low; --l) {
+                s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
+                if (s == 0)
+                    s = norm;
+                const long double tst1 = s;
+                const long double tst2 = tst1 + std::fabs(a[l][l - 1]);
+                if (tst2 == tst1)
+                    break;
+            }
+
+            x = a[en][en];
+            if (l == en) {
+                a[en][en] = x + t;
+                wr[en] = a[en][en];
+                wi[en] = 0;
+                en = na;
+                break;
+            }
+
+            y = a[na][na];
+            w = a[en][na] * a[na][en];
+            if (l == na) {
+                p = (y - x) * 0.5L;
+                q = p * p + w;
+                zz = std::sqrt(std::fabs(q));
+                a[en][en] = x + t;
+                x = a[en][en];
+                a[na][na] = y + t;
+                if (q >= 0) {
+                    zz = p + TransferSign(zz, p);
+                    wr[na] = x + zz;
+                    wr[en] = wr[na];
+                    if (zz != 0)
+                        wr[en] = x - w / zz;
+                    wi[na] = 0;
+                    wi[en] = 0;
+                    x = a[en][na];
+                    s = std::fabs(x) + std::fabs(zz);
+                    p = x / s;
+                    q = zz / s;
+                    r = std::sqrt(p * p + q * q);
+                    p = p / r;
+                    q = q / r;
+                    for (int j = na; j <= ub; ++j) {
+                        zz = a[na][j];
+                        a[na][j] = q * zz + p * a[en][j];
+                        a[en][j] = q * a[en][j] - p * zz;
+                    }
+                    for (int i = lb; i <= en; ++i) {
+                        zz = a[i][na];
+                        a[i][na] = q * zz + p * a[i][en];
+                        a[i][en] = q * a[i][en] - p * zz;
+                    }
+                    for (int i = low; i <= high; ++i) {
+                        zz = z[i][na];
+                        z[i][na] = q * zz + p * z[i][en];
+                        z[i][en] = q * z[i][en] - p * zz;
+                    }
+                } else {
+                    wr[na] = x + p;
+                    wr[en] = x + p;
+                    wi[na] = zz;
+                    wi[en] = -zz;
+                }
+                en = enm2;
+                break;
+            }
+
+            if (itn == 0)
+                return -en;
+
+            // Exceptional shift after 10 and 20 steps without a split.
+            if (its == 10 || its == 20) {
+                t += x;
+                for (int i = low; i <= en; ++i)
+                    a[i][i] -= x;
+                s = std::fabs(a[en][na]) + std::fabs(a[na][enm2]);
+                x = 0.75L * s;
+                y = x;
+                w = -0.4375L * s * s;
+            }
+            ++its;
+            --itn;
+
+            // Start the double step at the lowest m where two consecutive
+            // small subdiagonal elements let it begin.
+            int m = enm2;
+            for (; m >= l; --m) {
+                zz = a[m][m];
+                r = x - zz;
+                s = y - zz;
+                p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
+                q = a[m + 1][m + 1] - zz - r - s;
+                r = a[m + 2][m + 1];
+                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
+                p = p / s;
+                q = q / s;
+                r = r / s;
+                if (m == l)
+                    break;
+                const long double tst1 =
+                    std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(zz) + std::fabs(a[m + 1][m + 1]));
+                const long double tst2 = tst1 + std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
+                if (tst2 == tst1)
+                    break;
+            }
+
+            const int mp2 = m + 2;
+            for (int i = mp2; i <= en; ++i) {
+                a[i][i - 2] = 0;
+                if (i != mp2)
+                    a[i][i - 3] = 0;
+            }
+
+            // Double QR step on rows l..en and columns m..en.
+            for (int kk = m; kk <= na; ++kk) {
+                const bool last = kk == na;
+                if (kk != m) {
+                    p = a[kk][kk - 1];
+                    q = a[kk + 1][kk - 1];
+                    r = last ? 0 : a[kk + 2][kk - 1];
+                    x = std::fabs(p) + std::fabs(q) + std::fabs(r);
+                    if (x == 0)
+                        continue;
+                    p = p / x;
+                    q = q / x;
+                    r = r / x;
+                }
+                s = TransferSign(std::sqrt(p * p + q * q + r * r), p);
+                if (kk != m)
+                    a[kk][kk - 1] = -s * x;
+                else if (l != m)
+                    a[kk][kk - 1] = -a[kk][kk - 1];
+                p = p + s;
+                x = p / s;
+                y = q / s;
+                zz = r / s;
+                q = q / p;
+                r = r / p;
+                const int lastRow = IntMin(en, kk + 3);
+                if (!last) {
+                    for (int j = kk; j <= ub; ++j) {
+                        p = a[kk][j] + q * a[kk + 1][j] + r * a[kk + 2][j];
+                        a[kk][j] -= p * x;
+                        a[kk + 1][j] -= p * y;
+                        a[kk + 2][j] -= p * zz;
+                    }
+                    for (int i = lb; i <= lastRow; ++i) {
+                        p = x * a[i][kk] + y * a[i][kk + 1] + zz * a[i][kk + 2];
+                        a[i][kk] -= p;
+                        a[i][kk + 1] -= p * q;
+                        a[i][kk + 2] -= p * r;
+                    }
+                    for (int i = low; i <= high; ++i) {
+                        p = x * z[i][kk] + y * z[i][kk + 1] + zz * z[i][kk + 2];
+                        z[i][kk] -= p;
+                        z[i][kk + 1] -= p * q;
+                        z[i][kk + 2] -= p * r;
+                    }
+                } else {
+                    for (int j = kk; j <= ub; ++j) {
+                        p = a[kk][j] + q * a[kk + 1][j];
+                        a[kk][j] -= p * x;
+                        a[kk + 1][j] -= p * y;
+                    }
+                    for (int i = lb; i <= lastRow; ++i) {
+                        p = x * a[i][kk] + y * a[i][kk + 1];
+                        a[i][kk] -= p;
+                        a[i][kk + 1] -= p * q;
+                    }
+                    for (int i = low; i <= high; ++i) {
+                        p = x * z[i][kk] + y * z[i][kk + 1];
+                        z[i][kk] -= p;
+                        z[i][kk + 1] -= p * q;
+                    }
+                }
+            }
+        }
+    }
+
+    if (norm == 0)
+        return 0;
+    BackSubstitute(a, lb, ub, low, high, wr, wi, z, norm);
+    return 0;
+}
+
+void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector& scale, int m)
+{
+    if (m < lb)
+        return;
+    if (high != low) {
+        for (int i = low; i <= high; ++i) {
+            const long double s = scale[i];
+            for (int j = lb; j <= m; ++j)
+                z[i][j] *= s;
+        }
+    }
+    // Reverse order of the balancing's exchanges: column search, then row search.
+    for (int i = low - 1; i >= lb; --i) {
+        const int k = static_cast<int>(std::lrint(scale[i]));
+        if (k == i)
+            continue;
+        for (int j = lb; j <= m; ++j)
+            SwapFloat(z[i][j], z[k][j]);
+    }
+    for (int i = high + 1; i <= ub; ++i) {
+        const int k = static_cast<int>(std::lrint(scale[i]));
+        if (k == i)
+            continue;
+        for (int j = lb; j <= m; ++j)
+            SwapFloat(z[i][j], z[k][j]);
+    }
+}
+
+int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z)
+{
+    TVector scale;
+    TIntVector pivots;
+    AllocVector(scale, ub);
+    AllocIntVector(pivots, ub);
+    int low = 0;
+    int high = 0;
+
+    BalanceMatrix(a, lb, ub, low, high, scale);
+    ReduceToHessenberg(a, lb, ub, low, high, pivots);
+    AccumulateTransforms(a, lb, ub, low, high, pivots, z);
+    const int code = HessenbergQR(a, lb, ub, low, high, wr, wi, z);
+    if (code == 0)
+        BackTransform(z, lb, ub, low, high, scale, ub);
+    return code;
+}

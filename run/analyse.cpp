@@ -1,0 +1,134 @@
+#include "run/analyse.h"
+
+#include "run/cliquen.h"
+#include "run/eigenpositionen.h"
+#include "run/indirekt.h"
+#include "run/netzmasse.h"
+#include "run/positionen.h"
+#include "run/rundaten.h"
+#include "run/tabellen.h"
+#include "textio/fehler.h"
+#include "textio/gleitkomma.h"
+#include "textio/textfile.h"
+#include "textio/umwandlung.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* kNichtQuadratisch[5] = {
+    "Sie haben nicht eine quadratische Matrix eingegeben",
+    "oder Ihre Matrix enthält leere Zellen",
+    "oder Ihre Datei enthält nach der Matrix leere Zellen oder andere (unsichtbare) Zeichen.",
+    "Beim Einfügen von Tabellen aus Excel steht z.B. am Schluss ein Absatzzeichen, das",
+    "gelöscht werden muss.",
+};
+
+std::vector<std::int32_t> zahleneinlesen()
+{
+    std::vector<std::int32_t> zahlen;
+    for (;;) {
+        const bool ende = AtEnd();
+        CheckResult();
+        if (ende)
+            return zahlen;
+        const std::int32_t zahl = ReadInteger();
+        CheckResult();
+        zahlen.push_back(zahl);
+    }
+}
+
+// The side length p of a square count, or 0 when the count is not square.
+std::int64_t seitenlaenge(std::size_t anzahl)
+{
+    const auto count = static_cast<std::int64_t>(anzahl);
+    std::int64_t p = 1;
+    for (;;) {
+        if (p * p == count)
+            return p;
+        ++p;
+        if (p * p > count)
+            return 0;
+    }
+}
+
+void rechenschritte()
+{
+    kopfzeileschreiben();
+    masse11bis13schreiben();
+    cliquenbilden();
+    masse14und15schreiben();
+    spalten21bis25und27();
+    potenzenumwandeln();
+    spalten26und28();
+    mass16schreiben();
+    if (!vernetzt)
+        cliquenausgeben();
+    spalten29und210();
+    spalten211und212();
+    spalten213und214();
+    spalten215und216();
+    positionstabelleausgeben();
+    anmerkungenausgeben();
+    korrelationstabellenausgeben();
+    indirektebeziehungenausgeben();
+}
+
+void lauf(const Parametertexte& texte)
+{
+    parametertexte = texte;
+    OpenInput("in.txt");
+    CheckResult();
+    OpenReport("out.txt");
+    CheckResult();
+    if (!texte.gewicht.empty())
+        gewicht = static_cast<double>(TextToReal(texte.gewicht));
+    trennzeichen = texte.trennzeichen.empty() ? ";" : texte.trennzeichen;
+
+    std::vector<std::int32_t> zahlen = zahleneinlesen();
+    const std::int64_t n = seitenlaenge(zahlen.size());
+    if (n == 0) {
+        for (const char* zeile : kNichtQuadratisch) {
+            WriteText(zeile);
+            EndLine();
+            CheckResult();
+        }
+        return;
+    }
+    anzahlpersonen = static_cast<std::int32_t>(n);
+    beziehungsmatrix.assign(static_cast<std::size_t>(n), integervektor(static_cast<std::size_t>(n), 0));
+    for (std::size_t t = 0; t < zahlen.size(); ++t)
+        beziehungsmatrix[t / n][t % n] = zahlen[t];
+    zahlen = {};
+    rechenschritte();
+}
+
+void dateienschliessen()
+{
+    CloseText(InputRecord());
+    CloseText(ReportRecord());
+}
+
+}  // namespace
+
+void Analyse(const Parametertexte& texte)
+{
+    {
+        const FloatingPointRule regel;
+        try {
+            lauf(texte);
+        } catch (const std::bad_alloc&) {
+            dateienschliessen();
+            Fail("Zu wenig Arbeitsspeicher");
+        } catch (...) {
+            dateienschliessen();
+            throw;
+        }
+    }
+    CloseText(InputRecord());
+    // The last block of the report reaches the file only here; losing it must
+    // not pass for success.
+    if (const int code = CloseText(ReportRecord()); code != 0)
+        Fail(IoMessage(code));
+}

@@ -1,0 +1,97 @@
+#include "run/netzmasse.h"
+
+#include "run/rundaten.h"
+#include "textio/textfile.h"
+
+#include <cstdint>
+
+void kopfzeileschreiben()
+{
+    const std::string& t = trennzeichen;
+    WriteText("1.1.Symmetrie" + t + "1.2.Verknuepftheit" + t + "1.3.Reflexivitaet" + t + "1.4.Vernetztheit" + t +
+              "1.5.Cliquen" + t + "1.6.indAsym");
+    EndLine();
+    CheckResult();
+}
+
+void masse11bis13schreiben()
+{
+    const std::int32_t n = anzahlpersonen;
+    const integermatrix& m = beziehungsmatrix;
+    std::int32_t positive = 0;
+    std::int32_t reziproke = 0;
+    std::int32_t diagonale = 0;
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j) {
+            if (m[i][j] > 0) {
+                ++positive;
+                if (m[j][i] > 0)
+                    ++reziproke;
+                if (i == j)
+                    ++diagonale;
+            }
+        }
+    const std::int32_t paare = (reziproke - diagonale) / 2;
+
+    const double symmetrie = positive == 0 ? 0.0 : static_cast<double>(static_cast<long double>(reziproke) / positive);
+    WriteFixed(symmetrie, 5, 4);
+    WriteText(trennzeichen);
+    CheckResult();
+
+    const long double verknuepft = 2.0L * static_cast<long double>(positive - paare);
+    const double verknuepftheit = static_cast<double>(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
+    WriteFixed(verknuepftheit, 10, 4);
+    WriteText(trennzeichen);
+    CheckResult();
+
+    const double reflexivitaet = static_cast<double>(static_cast<long double>(diagonale) / n);
+    WriteFixed(reflexivitaet, 9, 4);
+    WriteText(trennzeichen);
+    CheckResult();
+}
+
+void masse14und15schreiben()
+{
+    const std::int32_t n = anzahlpersonen;
+    WriteChar(vernetzt ? '1' : '0');
+    WriteText(trennzeichen);
+    CheckResult();
+
+    std::int32_t gruppen = 0;
+    double summe = 0.0;
+    for (std::int32_t g = 0; g < n; ++g) {
+        const std::int32_t groesse = anzahlpositiv(cliquen[g], n);
+        if (groesse == 0)
+            continue;
+        ++gruppen;
+        const long double anteil = static_cast<long double>(groesse) / n;
+        summe = static_cast<double>(summe + anteil * anteil);
+    }
+    // For one person the factor n / (n - 1) divides by zero, which ends the run here.
+    const long double faktor = vernetzt ? static_cast<long double>(n) / (n - 1)
+                                        : static_cast<long double>(gruppen) / (gruppen - 1);
+    const double cliquenmass = static_cast<double>((1.0L - summe) * faktor);
+    WriteFixed(cliquenmass, 4, 4);
+    WriteText(trennzeichen);
+    CheckResult();
+}
+
+void mass16schreiben()
+{
+    const std::int32_t n = anzahlpersonen;
+    double summe = 0.0;
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            summe = static_cast<double>(static_cast<long double>(summe) + letztepotenz[i][j]);
+    if (summe != 0.0) {
+        WriteChar('1');
+        WriteText(trennzeichen);
+        WriteText("   ");
+    } else {
+        WriteChar('0');
+        WriteText(trennzeichen);
+        WriteText("  ");
+    }
+    EndLine();
+    CheckResult();
+}

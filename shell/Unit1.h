@@ -1,0 +1,52 @@
+#pragma once
+// The main window: the explanations, the four parameter fields and the button
+// that starts the analysis run.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "run/analyse.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    QLabel* const Label1;
+    QLabel* const Label2;
+    QPushButton* const Button1;
+    QLineEdit* const Edit1;
+    QLabel* const Label3;
+    QLineEdit* const Edit2;
+    QLineEdit* const Edit3;
+    QLabel* const Label4;
+    QLineEdit* const Edit4;
+    QLabel* const Label5;
+
+    void Button1Click();
+    void Edit1Change(const QString& text);
+    void Edit2Change(const QString& text);
+    void Edit3Change(const QString& text);
+    void Edit4Change(const QString& text);
+
+    // The run that the button starts; tests put their own in its place.
+    std::function<void(const Parametertexte&)> run = Analyse;
+
+    // Shows a failure of the run; by default a modal stop box with one OK
+    // button. Tests capture the title and text here instead.
+    std::function<void(const QString& title, const QString& text)> showFailure;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    Parametertexte texte_;
+    bool frameFitted_ = false;
+};

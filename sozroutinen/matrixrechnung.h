@@ -1,0 +1,31 @@
+#pragma once
+// Matrix and vector arithmetic of order n. Every result is new; operands are
+// read at indices 0 to n - 1 only and never changed. Each step is computed in
+// extended precision and rounded to double where it is stored.
+
+#include "sozroutinen/sozroutinen.h"
+
+#include <cstdint>
+
+// x multiplied by itself k - 1 times; x itself for k of 1 or below.
+double potenz(std::int32_t k, double x);
+
+realvektor zeilensummen(const integermatrix& a, std::int32_t n);
+realvektor spaltensummen(const integermatrix& a, std::int32_t n);
+realvektor realzeilensummen(const realmatrix& a, std::int32_t n);
+realvektor realspaltensummen(const realmatrix& a, std::int32_t n);
+
+// a times b; a supplies the rows.
+realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t n);
+realmatrix matrixsumme(const realmatrix& a, const realmatrix& b, std::int32_t n);
+realmatrix skalieren(const realmatrix& a, std::int32_t n, double x);
+
+// The largest entry and its index; ties go to the lowest index. n >= 1.
+double maximum(const realvektor& v, std::int32_t n);
+std::int32_t maximumindex(const realvektor& v, std::int32_t n);
+
+// v divided by its Euclidean length; a zero vector stays zero.
+realvektor normieren(const realvektor& v, std::int32_t n);
+
+// 1.0 where an entry is greater than 0.0, else 0.0.
+realmatrix zuruecksetzen(const realmatrix& a, std::int32_t n);

@@ -1,0 +1,15 @@
+#pragma once
+// The network routines: person sets, matrix and vector arithmetic and the
+// correlation statistics on which the analysis run is built.
+
+#include <cstdint>
+#include <vector>
+
+using integervektor = std::vector<std::int32_t>;
+using integermatrix = std::vector<integervektor>;
+using realvektor = std::vector<double>;
+using realmatrix = std::vector<realvektor>;
+
+#include "sozroutinen/matrixrechnung.h"
+#include "sozroutinen/personen.h"
+#include "sozroutinen/statistik.h"

@@ -1,0 +1,38 @@
+#include "textio/fehler.h"
+
+#include <cctype>
+
+void Fail(const std::string& message) { throw Failure(message); }
+
+std::string IoMessage(int code)
+{
+    switch (code) {
+    case 2: return "Datei nicht gefunden";
+    case 3: return "Ungültiger Dateiname";
+    case 4: return "Zu viele geöffnete Dateien";
+    case 5: return "Dateizugriff verweigert";
+    case 100: return "Versuch hinter dem Dateiende zu lesen";
+    case 101: return "Zu wenig Speicherplatz";
+    case 106: return "Ungültige numerische Eingabe";
+    default: return "E/A-Fehler " + std::to_string(code);
+    }
+}
+
+std::string DisplayText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+std::string ProgramTitle(std::string_view executablePath)
+{
+    const auto slash = executablePath.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    return title;
+}

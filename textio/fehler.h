@@ -1,0 +1,27 @@
+#pragma once
+// Failures of a run: one exception type carrying the German message.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A failure ends the run where it is raised. The message is UTF-8, exactly as
+// the message tables give it, without the point that the display adds.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& message);
+
+// The message of a pending I/O code.
+std::string IoMessage(int code);
+
+// The text the user sees: a "." is appended when the message's last character
+// lies above "." (so "Datei nicht gefunden" becomes "Datei nicht gefunden.").
+std::string DisplayText(std::string_view message);
+
+// The title of the failure display, from the executable's path: the file name
+// without folder and without everything from its first ".", the letters after
+// the first one in lower case.
+std::string ProgramTitle(std::string_view executablePath);

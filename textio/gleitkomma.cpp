@@ -1,0 +1,86 @@
+#include "textio/gleitkomma.h"
+
+#include "textio/fehler.h"
+
+#include <csignal>
+
+namespace {
+
+// Extended precision, rounding to nearest, traps on invalid operation,
+// division by zero and overflow; denormal, underflow and inexact stay masked.
+constexpr unsigned short kRunControlWord = 0x1332;
+// SSE: the same three exceptions unmasked (bits 7, 9 and 10 clear), flags clear.
+constexpr unsigned int kRunMxcsr = 0x1F80u & ~(0x0080u | 0x0200u | 0x0400u);
+
+unsigned short ReadControlWord()
+{
+    unsigned short word = 0;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+unsigned int ReadMxcsr()
+{
+    unsigned int word = 0;
+    asm volatile("stmxcsr %0" : "=m"(word));
+    return word;
+}
+
+void LoadControlWords(unsigned short controlWord, unsigned int mxcsr)
+{
+    mxcsr &= ~0x3Fu;  // no sticky flags may survive into the new setting
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(controlWord));
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+const char* FaultMessage(int code)
+{
+    switch (code) {
+    case FPE_FLTDIV:
+    case FPE_INTDIV:
+        return "Gleitkommadivision durch Null";
+    case FPE_FLTOVF:
+        return "Gleitkommaüberlauf";
+    default:
+        return "Ungültige Gleitkommaoperation";
+    }
+}
+
+// The kernel hands the handler a fresh floating-point state; the exception
+// unwinds from the faulting instruction into the run, which ends there.
+void OnFloatingPointFault(int, siginfo_t* info, void*)
+{
+    LoadRunControlWords();
+    throw Failure(FaultMessage(info->si_code));
+}
+
+void InstallHandlerOnce()
+{
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnFloatingPointFault;
+        // SA_NODEFER: the handler never returns, so SIGFPE must not stay blocked.
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGFPE, &action, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
+void LoadRunControlWords() { LoadControlWords(kRunControlWord, kRunMxcsr); }
+
+FloatingPointRule::FloatingPointRule()
+    : savedControlWord_(ReadControlWord()), savedMxcsr_(ReadMxcsr())
+{
+    InstallHandlerOnce();
+    LoadRunControlWords();
+}
+
+FloatingPointRule::~FloatingPointRule() { LoadControlWords(savedControlWord_, savedMxcsr_); }
+
+void SurfacePendingFault() { asm volatile("fwait"); }
+
+void FailOverflow() { throw Failure(FaultMessage(FPE_FLTOVF)); }

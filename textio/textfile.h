@@ -1,0 +1,49 @@
+#pragma once
+// The buffered text-file layer: in.txt is read and out.txt is written through
+// 128-byte buffers. A failing file operation leaves a pending I/O code that
+// CheckResult turns into a failure after the statement.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class FileMode { Closed, Reading, Writing };
+
+struct TextRecord {
+    std::string name;
+    FileMode mode = FileMode::Closed;
+    int handle = -1;
+    std::array<char, 128> buffer{};
+    std::size_t position = 0;  // next byte to read or write
+    std::size_t fill = 0;      // valid bytes when reading
+    bool physicalEnd = false;  // reading: the operating system has no more bytes
+};
+
+// The one input and the one report record of the program.
+TextRecord& InputRecord();
+TextRecord& ReportRecord();
+
+// The pending I/O code: 0 when none is pending.
+int PendingIoCode();
+
+void OpenInput(std::string_view name);
+void OpenReport(std::string_view name);
+bool AtEnd();
+std::int32_t ReadInteger();
+
+// Writing takes UTF-8 texts and stores Windows-1252 bytes; a character that
+// Windows-1252 cannot hold is written as "?".
+void WriteText(std::string_view text);
+void WriteChar(char c);
+void WriteInteger(std::int32_t value);
+void WriteFixed(long double value, int width, int decimals);
+void WriteReal(long double value);
+void EndLine();
+
+void CheckResult();
+
+// Hands the report's remaining bytes to the system and closes the handle.
+// Returns the operating system's code of a failure there, 0 when all went well.
+int CloseText(TextRecord& record);
