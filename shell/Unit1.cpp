@@ -25,12 +25,14 @@ constexpr QColor Cream{255, 251, 240};
 constexpr QColor MoneyGreen{192, 220, 192};
 
 // The window was laid out for "MS Sans Serif", which Linux lacks. Liberation
-// Sans is narrow enough that every label's text fits its box and that the
-// blanks in Label3 bring "x =" and "k =" above their edits.
+// Sans, condensed a little, comes close: MS Sans Serif sets narrower than
+// Arial's metrics. At full width Label2 and Label4 overflow their boxes, and
+// Label3 wraps before "aus)", which pushes "x =" off its edit.
 QFont WindowFont(int pixelSize)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
+    font.setStretch(95);
     font.setPixelSize(pixelSize);
     return font;
 }

@@ -1,5 +1,7 @@
 #include "sozroutinen/matrixrechnung.h"
 
+#include "textio/gleitkomma.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -7,6 +9,10 @@
 // it is stored, as on the x87 unit of the original program. Rounding twice
 // (to 64 bits, then to 53) can differ from a single double operation, so no
 // step may be written as plain double arithmetic.
+//
+// An overflowing store traps only at the next x87 instruction, which may lie
+// anywhere after the return; routines whose last store can overflow
+// therefore surface a pending fault before they return.
 
 namespace {
 
@@ -28,6 +34,7 @@ double potenz(std::int32_t k, double x)
     double r = x;
     for (std::int32_t i = 2; i <= k; ++i)
         r = static_cast<double>(static_cast<extended>(r) * x);
+    SurfacePendingFault();
     return r;
 }
 
@@ -37,6 +44,7 @@ realvektor zeilensummen(const integermatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], static_cast<extended>(a[i][j]));
+    SurfacePendingFault();
     return r;
 }
 
@@ -46,6 +54,7 @@ realvektor spaltensummen(const integermatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], static_cast<extended>(a[j][i]));
+    SurfacePendingFault();
     return r;
 }
 
@@ -55,6 +64,7 @@ realvektor realzeilensummen(const realmatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], a[i][j]);
+    SurfacePendingFault();
     return r;
 }
 
@@ -64,6 +74,7 @@ realvektor realspaltensummen(const realmatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], a[j][i]);
+    SurfacePendingFault();
     return r;
 }
 
@@ -74,6 +85,7 @@ realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t 
         for (std::int32_t j = 0; j < n; ++j)
             for (std::int32_t t = 0; t < n; ++t)
                 c[i][j] = addiert(c[i][j], static_cast<extended>(a[i][t]) * b[t][j]);
+    SurfacePendingFault();
     return c;
 }
 
@@ -83,6 +95,7 @@ realmatrix matrixsumme(const realmatrix& a, const realmatrix& b, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             c[i][j] = static_cast<double>(static_cast<extended>(a[i][j]) + b[i][j]);
+    SurfacePendingFault();
     return c;
 }
 
@@ -92,6 +105,7 @@ realmatrix skalieren(const realmatrix& a, std::int32_t n, double x)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             c[i][j] = static_cast<double>(static_cast<extended>(a[i][j]) * x);
+    SurfacePendingFault();
     return c;
 }
 

@@ -167,12 +167,28 @@ TEST(Normieren, TeiltDurchDieLaenge)
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(normieren(f.v, static_cast<std::int32_t>(f.v.size())), f.erwartet);
+}
 
-    const realvektor v = {0x1.9035d79ce3111p+1, 0x1.1354e418e493dp-1, 0x1.05c2c19625eb7p+3};
-    const realvektor erwartet = {0x1.6ceb0405c6321p-2, 0x1.f61a73b4f6a35p-5, 0x1.dd5ae93c3b144p-1};
-    EXPECT_EQ(normieren(v, 3), erwartet);
+TEST(Normieren, JederSchrittErweitertUndGerundet)
+{
+    struct Fall {
+        const char* schritt;  // the step that a plain double operation gets wrong
+        realvektor v;
+        realvektor erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {"Quadratsumme",
+         {0x1.9035d79ce3111p+1, 0x1.1354e418e493dp-1, 0x1.05c2c19625eb7p+3},
+         {0x1.6ceb0405c6321p-2, 0x1.f61a73b4f6a35p-5, 0x1.dd5ae93c3b144p-1}},
+        {"Wurzel", {0x1.0f8144b4dc478p+2, 0x1.d067563cc7b0dp+1}, {0x1.851ae42ceadbdp-1, 0x1.4cc731a2c1318p-1}},
+        {"Division", {0x1.20324a12a492bp+2, 0x1.b2e11a0b0d4bcp+1}, {0x1.98b7f5dd8b7a1p-1, 0x1.345f28342b04ep-1}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(normieren(f.v, static_cast<std::int32_t>(f.v.size())), f.erwartet) << f.schritt;
+
+    const realvektor& v = faelle[0].v;
     const double laenge = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    EXPECT_NE(v[0] / laenge, erwartet[0]);
+    EXPECT_NE(v[0] / laenge, faelle[0].erwartet[0]);
 }
 
 TEST(Zuruecksetzen, EinsNurFuerPositiveWerte)

@@ -55,6 +55,10 @@ TEST(Standardabweichung, StichprobeMitTeilerNMinusEins)
     for (double x : v)
         q = q + (m - x) * (m - x);
     EXPECT_NE(std::sqrt(q / 2.0), 0x1.e5b9b6e095356p+0);
+
+    // Here only the square root of the double q / (n - 1) rounds differently in plain double.
+    const realvektor w = {0x1.060d94ff8d0bcp+2, 0x1.f0f647c6ddbdap-3, 0x1.39cbc28551176p+3, 0x1.ad7036bf802b6p+0};
+    EXPECT_EQ(standardabweichung(w, 4), 0x1.0d91efc78f8cap+2);
 }
 
 TEST(Pearson, VollstaendigeKorrelation)
@@ -105,6 +109,16 @@ TEST(Pearson, ErweiterteZwischenergebnisseUndSymmetrie)
         qy = qy + (y[i] - my) * (y[i] - my);
     }
     EXPECT_NE(s / (std::sqrt(qy / 2.0) * std::sqrt(qx / 2.0) * 2.0), erwartet);
+
+    // Here only the closing product and quotient round differently in plain double.
+    const realvektor u = {0x1.9243683d7c88ap+2, 0x1.a2bf5d2d1d49bp+2, 0x1.10ea729690618p+2};
+    const realvektor w = {0x1.87ae1cdb33afcp+1, 0x1.061745704d89cp+1, 0x1.c99ea8bec0439p+2};
+    EXPECT_EQ(pearson(u, w, 3), -0x1.fe25b1f35fbc4p-1);
+    // The deviations are multiplied first and then by n - 1; the other grouping
+    // gives 0x1.54f36c3ca8824p-3.
+    const realvektor u4 = {0x1.d98bdfdb8e40bp+2, 0x1.735c573e1fc02p+1, 0x1.7bcd3bb619fc7p-1, 0x1.2543986e995c2p+2};
+    const realvektor w4 = {0x1.a70f4d095e38p+2, 0x1.09e4dd452a5acp+2, 0x1.c0e674501cf71p+2, 0x1.1cc3c81da3f48p+3};
+    EXPECT_EQ(pearson(u4, w4, 4), 0x1.54f36c3ca8823p-3);
 }
 
 TEST(Sortierenachspalte, StabilUndAufsteigend)

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TempFolder::TempFolder()
 {
@@ -30,4 +33,40 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody)
+{
+    TempFolder streams;
+    const std::string out = (streams.path() / "stdout").string();
+    const std::string err = (streams.path() / "stderr").string();
+    std::vector<std::string> argv{QUARVELIN_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        const int devnull = ::open("/dev/null", O_RDONLY);
+        ::dup2(devnull, 0);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    CliErgebnis result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.ausgabe = ReadBytes(out);
+    result.fehler = ReadBytes(err);
+    return result;
 }

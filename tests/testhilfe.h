@@ -20,3 +20,15 @@ private:
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
+#include <vector>
+
+struct CliErgebnis {
+    int status = -1;      // exit status, or -1 when the program did not exit normally
+    std::string ausgabe;  // standard output
+    std::string fehler;   // standard error
+};
+
+// Runs quarvelin-cli with the arguments in folder (as its working directory).
+// asNobody runs it as the user nobody, so that permissions bind even for root.
+CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody = false);

@@ -1,0 +1,74 @@
+#!/bin/sh
+# The window program under a virtual X server: start it in a folder with an
+# in.txt, click "o.k." with the mouse, and expect exit status 0 and the same
+# out.txt as quarvelin-cli writes for the same input.
+#
+# usage: fenster-e2e.sh PATH/TO/quarvelin PATH/TO/quarvelin-cli
+# Exit status 77 (skipped) when Xvfb or xdotool is missing.
+
+set -eu
+
+program=$1
+cli=$2
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (Debian: xvfb, xdotool)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarvelin-e2e-XXXXXX")
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+mkdir "$work/window" "$work/cli"
+printf '0 2 0 1\r\n1 0 0 0\r\n0 1 0 3\r\n0 0 1 0' >"$work/window/in.txt"
+cp "$work/window/in.txt" "$work/cli/in.txt"
+
+# Xvfb picks a free display and reports its number on the pipe.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+tries=0
+until [ -s "$work/display" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+# The whole run, from the start to the end of the program, gets 60 s.
+(cd "$work/window" && exec timeout 60 "$program") &
+program_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quarvelin$' | head -n 1)
+[ -n "$window" ] || fail "the window did not appear"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# The button's middle, in the client area: 640+37, 384+12.
+xdotool mousemove --sync $((X + 677)) $((Y + 396)) click 1
+
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -ne 124 ] || fail "the program did not end after the click"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+"$cli" -C "$work/cli" || fail "quarvelin-cli failed"
+[ -f "$work/window/out.txt" ] || fail "the window program wrote no out.txt"
+cmp "$work/window/out.txt" "$work/cli/out.txt" || fail "out.txt differs from quarvelin-cli's"
+echo "PASS: clicked o.k., exit status 0, out.txt as quarvelin-cli writes it"

@@ -1,0 +1,500 @@
+// The window: its layout, the parameter texts the run receives, the failure
+// display and real runs pressed through the button.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <QTimer>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "shell/Unit1.h"
+#include "textio/fehler.h"
+#include "textio/umwandlung.h"
+
+namespace {
+
+const QByteArray Cycle3 = "0 1 0\r\n0 0 1\r\n1 0 0";
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The report the command-line front end writes for the same input.
+QByteArray CliReport(const QByteArray& input, const QStringList& arguments)
+{
+    QTemporaryDir folder;
+    if (!input.isEmpty())
+        WriteFile(folder.filePath(QStringLiteral("in.txt")), input);
+    QProcess cli;
+    cli.start(QStringLiteral(QUARVELIN_CLI), QStringList{QStringLiteral("-C"), folder.path()} + arguments);
+    if (!cli.waitForFinished(60000))
+        qWarning("quarvelin-cli did not finish");
+    return ReadFile(folder.filePath(QStringLiteral("out.txt")));
+}
+
+// Types into an edit as a user would; "\b" stands for the backspace key.
+void Type(QLineEdit* edit, const QString& keys)
+{
+    edit->setFocus();
+    for (const QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(key), Qt::NoModifier);
+    }
+}
+
+struct ShownFailure {
+    QString title;
+    QString text;
+};
+
+}  // namespace
+
+class TestFenster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void labelTextFitsItsBox_data();
+    void labelTextFitsItsBox();
+    void blanksPutXAndKAboveTheirEdits();
+    void keyboardOrderStartsAtTheButton();
+    void localeChangeReadsTheDecimalSymbolAgain();
+
+    void runReceivesTheParameterTexts_data();
+    void runReceivesTheParameterTexts();
+    void busyCursorOnlyWhileTheRunWorks_data();
+    void busyCursorOnlyWhileTheRunWorks();
+    void failureIsShownAndTheWindowStaysOpen_data();
+    void failureIsShownAndTheWindowStaysOpen();
+    void failureBoxIsAModalStopBoxWithOneOkButton();
+
+    void realRunWritesWhatTheCommandLineWrites_data();
+    void realRunWritesWhatTheCommandLineWrites();
+    void restoredNStopsTheRunAfterCellOnePointFive();
+    void newPressAfterAFailureStartsAnew();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString startFolder_;
+};
+
+void TestFenster::initTestCase()
+{
+    // Closing a form must not end the test program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    startFolder_ = QDir::currentPath();
+}
+
+void TestFenster::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    WriteFile(QStringLiteral("in.txt"), Cycle3);
+    // As at program start.
+    ReadDecimalSeparator();
+}
+
+void TestFenster::cleanup()
+{
+    QDir::setCurrent(startFolder_);
+    folder_.reset();
+}
+
+void TestFenster::labelTextFitsItsBox_data()
+{
+    QTest::addColumn<int>("label");
+    for (int label = 1; label <= 5; ++label)
+        QTest::addRow("Label%d", label) << label;
+}
+
+void TestFenster::labelTextFitsItsBox()
+{
+    QFETCH(int, label);
+    TForm1 form;
+    const std::map<int, QLabel*> labels{
+        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}};
+    const QLabel* const shown = labels.at(label);
+
+    const QRect box = shown->contentsRect();
+    const int flags = int(shown->alignment()) | (shown->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = shown->fontMetrics().boundingRect(box, flags, shown->text());
+    QVERIFY2(box.contains(needed),
+             qPrintable(QStringLiteral("text needs %1 by %2 in a box of %3 by %4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(box.width())
+                            .arg(box.height())));
+}
+
+void TestFenster::blanksPutXAndKAboveTheirEdits()
+{
+    TForm1 form;
+    const QLabel* const label = form.Label3;
+    const QString text = label->text();
+
+    // The label wraps its plain text the way QTextLayout does with word wrap.
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        line.setPosition({0, y});
+        y += line.height();
+    }
+    layout.endLayout();
+
+    const struct {
+        QString mark;
+        const QLineEdit* edit;
+    } marks[] = {{QStringLiteral("x ="), form.Edit1}, {QStringLiteral("k ="), form.Edit2}};
+    for (const auto& [mark, edit] : marks) {
+        const int start = text.indexOf(mark);
+        QVERIFY(start > 0);
+        const QTextLine line = layout.lineForTextPosition(start);
+        QCOMPARE(line.lineNumber(), layout.lineCount() - 1);
+        const qreal middle = label->x() + (line.cursorToX(start) + line.cursorToX(start + mark.size())) / 2;
+        QVERIFY2(edit->x() <= middle && middle <= edit->x() + edit->width(),
+                 qPrintable(QStringLiteral("'%1' is centred at %2, its edit spans %3..%4")
+                                .arg(mark)
+                                .arg(middle)
+                                .arg(edit->x())
+                                .arg(edit->x() + edit->width())));
+        QVERIFY(label->y() + line.y() + line.height() <= qMin(label->geometry().bottom() + 1, edit->y()));
+    }
+}
+
+void TestFenster::keyboardOrderStartsAtTheButton()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+
+    const QWidget* const order[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Button1};
+    for (const QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestFenster::localeChangeReadsTheDecimalSymbolAgain()
+{
+    TForm1 form;
+    SetDecimalSeparator("#");
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+    // The tests run with LC_ALL=C.UTF-8, whose decimal symbol is the point.
+    QCOMPARE(DecimalSeparator(), std::string("."));
+}
+
+void TestFenster::runReceivesTheParameterTexts_data()
+{
+    QTest::addColumn<QString>("keys1");
+    QTest::addColumn<QString>("keys2");
+    QTest::addColumn<QString>("keys3");
+    QTest::addColumn<QString>("keys4");
+    QTest::addColumn<QByteArray>("gewicht");
+    QTest::addColumn<QByteArray>("potenzen");
+    QTest::addColumn<QByteArray>("trennzeichen");
+    QTest::addColumn<QByteArray>("indgewicht");
+
+    const QString none;
+    QTest::newRow("untouched edits give the empty texts") << none << none << none << none << QByteArray() << QByteArray()
+                                                          << QByteArray() << QByteArray();
+    QTest::newRow("Edit2 typed into and back to n") << none << QStringLiteral("\b7\bn") << none << none << QByteArray()
+                                                    << QByteArray("n") << QByteArray() << QByteArray();
+    QTest::newRow("Edit2 emptied") << none << QStringLiteral("\b") << none << none << QByteArray() << QByteArray()
+                                   << QByteArray() << QByteArray();
+    QTest::newRow("Edit3 emptied") << none << none << QStringLiteral("\b") << none << QByteArray() << QByteArray()
+                                   << QByteArray() << QByteArray();
+    QTest::newRow("each edit to its own text")
+        << QStringLiteral("\b2,5") << QStringLiteral("\b4") << QStringLiteral("\b<|>") << QStringLiteral("\b 0,5 ")
+        << QByteArray("2,5") << QByteArray("4") << QByteArray("<|>") << QByteArray(" 0,5 ");
+    QTest::newRow("umlaut passes as UTF-8") << none << none << QStringLiteral("\bä") << none << QByteArray()
+                                            << QByteArray() << QByteArray("\xC3\xA4") << QByteArray();
+}
+
+void TestFenster::runReceivesTheParameterTexts()
+{
+    QFETCH(QString, keys1);
+    QFETCH(QString, keys2);
+    QFETCH(QString, keys3);
+    QFETCH(QString, keys4);
+    QFETCH(QByteArray, gewicht);
+    QFETCH(QByteArray, potenzen);
+    QFETCH(QByteArray, trennzeichen);
+    QFETCH(QByteArray, indgewicht);
+
+    TForm1 form;
+    std::optional<Parametertexte> received;
+    form.run = [&](const Parametertexte& texte) { received = texte; };
+    form.show();
+    const std::pair<QLineEdit*, QString> typing[] = {
+        {form.Edit1, keys1}, {form.Edit2, keys2}, {form.Edit3, keys3}, {form.Edit4, keys4}};
+    for (const auto& [edit, keys] : typing) {
+        if (!keys.isEmpty())
+            Type(edit, keys);
+    }
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(received);
+    QCOMPARE(QByteArray::fromStdString(received->gewicht), gewicht);
+    QCOMPARE(QByteArray::fromStdString(received->potenzen), potenzen);
+    QCOMPARE(QByteArray::fromStdString(received->trennzeichen), trennzeichen);
+    QCOMPARE(QByteArray::fromStdString(received->indgewicht), indgewicht);
+}
+
+void TestFenster::busyCursorOnlyWhileTheRunWorks_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("successful run") << false;
+    QTest::newRow("failing run") << true;
+}
+
+void TestFenster::busyCursorOnlyWhileTheRunWorks()
+{
+    QFETCH(bool, fails);
+    TForm1 form;
+    std::optional<Qt::CursorShape> duringRun;
+    bool overriddenDuringDisplay = true;
+    form.run = [&](const Parametertexte&) {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            duringRun = cursor->shape();
+        if (fails)
+            Fail("Gleitkommadivision durch Null");
+    };
+    form.showFailure = [&](const QString&, const QString&) {
+        overriddenDuringDisplay = QGuiApplication::overrideCursor() != nullptr;
+    };
+    form.show();
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(duringRun == Qt::WaitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (fails)
+        QVERIFY(!overriddenDuringDisplay);
+}
+
+void TestFenster::failureIsShownAndTheWindowStaysOpen_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a point is added") << QByteArray("'n' ist kein gültiger Integerwert")
+                                      << QStringLiteral("'n' ist kein gültiger Integerwert.");
+    QTest::newRow("an ending point stays single") << QByteArray("Abbruch.") << QStringLiteral("Abbruch.");
+    QTest::newRow("exhausted memory") << QByteArray() << QStringLiteral("Zu wenig Arbeitsspeicher.");
+}
+
+void TestFenster::failureIsShownAndTheWindowStaysOpen()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, shown);
+
+    TForm1 form;
+    int runs = 0;
+    form.run = [&](const Parametertexte&) {
+        ++runs;
+        if (message.isEmpty())
+            throw std::bad_alloc();
+        Fail(message.toStdString());
+    };
+    QList<ShownFailure> displays;
+    form.showFailure = [&](const QString& title, const QString& text) { displays.append({title, text}); };
+    form.show();
+
+    for (int press = 1; press <= 2; ++press) {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(runs, press);
+        QCOMPARE(displays.size(), press);
+        QCOMPARE(displays.last().title, QStringLiteral("test_fenster"));
+        QCOMPARE(displays.last().text, shown);
+        QVERIFY(form.isVisible());
+    }
+}
+
+void TestFenster::failureBoxIsAModalStopBoxWithOneOkButton()
+{
+    TForm1 form;
+    form.run = [](const Parametertexte&) { Fail("Datei nicht gefunden"); };
+    form.show();
+
+    // The box blocks the press; a timer inside its loop reads and confirms it.
+    struct {
+        bool seen = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QString title;
+        QString text;
+    } box;
+    QTimer::singleShot(0, &form, [&] {
+        auto* const shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        box = {true, shown->icon(), shown->standardButtons(), shown->windowTitle(), shown->text()};
+        QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(box.seen);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.title, QStringLiteral("test_fenster"));
+    QCOMPARE(box.text, QStringLiteral("Datei nicht gefunden."));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(form.isVisible());
+}
+
+void TestFenster::realRunWritesWhatTheCommandLineWrites_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("keys1");
+    QTest::addColumn<QString>("keys2");
+    QTest::addColumn<QString>("keys3");
+    QTest::addColumn<QString>("keys4");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("shown");
+
+    const QString none;
+    QTest::newRow("defaults") << Cycle3 << none << none << none << none << QStringList() << none;
+    QTest::newRow("emptied Edit3 separates by ;") << Cycle3 << none << none << QStringLiteral("\b") << none
+                                                  << QStringList() << none;
+    QTest::newRow("typed parameters")
+        << QByteArray("0 2 0 0\n1 0 0 0\n0 0 0 3\n0 0 1 0") << QStringLiteral("\b2") << QStringLiteral("\b2")
+        << QStringLiteral("\b<|>") << QStringLiteral("\b0.5")
+        << QStringList{QStringLiteral("--gewicht"), QStringLiteral("2"), QStringLiteral("--potenzen"),
+                       QStringLiteral("2"), QStringLiteral("--trennzeichen"), QStringLiteral("<|>"),
+                       QStringLiteral("--indgewicht"), QStringLiteral("0.5")}
+        << none;
+    QTest::newRow("count not square") << QByteArray("1 0 1") << none << none << none << none << QStringList() << none;
+    QTest::newRow("restored n") << Cycle3 << none << QStringLiteral("\bn") << none << none
+                                << QStringList{QStringLiteral("--potenzen"), QStringLiteral("n")}
+                                << QStringLiteral("'n' ist kein gültiger Integerwert.");
+    QTest::newRow("no in.txt") << QByteArray() << none << none << none << none << QStringList()
+                               << QStringLiteral("Datei nicht gefunden.");
+}
+
+void TestFenster::realRunWritesWhatTheCommandLineWrites()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, keys1);
+    QFETCH(QString, keys2);
+    QFETCH(QString, keys3);
+    QFETCH(QString, keys4);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, shown);
+
+    if (input.isEmpty())
+        QVERIFY(QFile::remove(QStringLiteral("in.txt")));
+    else
+        WriteFile(QStringLiteral("in.txt"), input);
+
+    TForm1 form;
+    QStringList displays;
+    form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.show();
+    const std::pair<QLineEdit*, QString> typing[] = {
+        {form.Edit1, keys1}, {form.Edit2, keys2}, {form.Edit3, keys3}, {form.Edit4, keys4}};
+    for (const auto& [edit, keys] : typing) {
+        if (!keys.isEmpty())
+            Type(edit, keys);
+    }
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays, shown.isEmpty() ? QStringList() : QStringList{shown});
+    QCOMPARE(form.isVisible(), !shown.isEmpty());
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(input, arguments));
+    QCOMPARE(QFile::exists(QStringLiteral("out.txt")), !input.isEmpty());
+}
+
+void TestFenster::restoredNStopsTheRunAfterCellOnePointFive()
+{
+    const QString reference = QStringLiteral(QUARVELIN_REFERENCE "/cycle3");
+    const QByteArray input = ReadFile(reference + QStringLiteral("/in.txt"));
+    const QByteArray report = ReadFile(reference + QStringLiteral("/out.txt"));
+    QVERIFY(!input.isEmpty() && !report.isEmpty());
+    WriteFile(QStringLiteral("in.txt"), input);
+
+    // The header line, then the value line up to the separator after cell 1.5.
+    const qsizetype valueLine = report.indexOf("\r\n") + 2;
+    qsizetype cut = valueLine;
+    for (int cell = 1; cell <= 5; ++cell)
+        cut = report.indexOf(';', cut) + 1;
+    QVERIFY(cut > valueLine && cut < report.indexOf("\r\n", valueLine));
+
+    TForm1 form;
+    QStringList displays;
+    form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.show();
+    Type(form.Edit2, QStringLiteral("\b5\bn"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QCOMPARE(displays, QStringList{QStringLiteral("'n' ist kein gültiger Integerwert.")});
+    QVERIFY(form.isVisible());
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), report.left(cut));
+}
+
+void TestFenster::newPressAfterAFailureStartsAnew()
+{
+    TForm1 form;
+    QStringList displays;
+    form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.show();
+
+    // A failure in section 1 leaves the part written before it.
+    Type(form.Edit2, QStringLiteral("\bn"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays.size(), 1);
+    QVERIFY(!ReadFile(QStringLiteral("out.txt")).isEmpty());
+
+    // A bad number in in.txt fails before anything is written: the new run
+    // has emptied out.txt.
+    WriteFile(QStringLiteral("in.txt"), "0 1 0\r\n0 x 1\r\n1 0 0");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays, (QStringList{QStringLiteral("'n' ist kein gültiger Integerwert."),
+                                    QStringLiteral("Ungültige numerische Eingabe.")}));
+    QVERIFY(form.isVisible());
+    QVERIFY(QFile::exists(QStringLiteral("out.txt")));
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), QByteArray());
+
+    // Edit2 emptied gives the default again; the run ends and closes the window.
+    WriteFile(QStringLiteral("in.txt"), Cycle3);
+    Type(form.Edit2, QStringLiteral("\b"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays.size(), 2);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(Cycle3, {}));
+}
+
+QTEST_MAIN(TestFenster)
+#include "test_fenster.moc"
