@@ -8,8 +8,8 @@
 
 set -eu
 
-program=$1
-cli=$2
+program=$(readlink -f "$1")
+cli=$(readlink -f "$2")
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then

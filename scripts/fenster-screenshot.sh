@@ -8,7 +8,7 @@
 
 set -eu
 
-program=$1
+program=$(readlink -f "$1")
 prefix=${2:-/tmp/quarvelin-fenster}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarvelin-shot-XXXXXX")
@@ -44,7 +44,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 sleep 1
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix.png"
 
-# Rest the mouse on Edit1 (8,256; 89 by 21) until its tooltip shows.
+# Rest the mouse on Edit1 (8,256; 89 by 21) until its tooltip shows; Qt shows
+# tooltips only in the active window, which needs the focus without a window
+# manager.
+xdotool windowfocus --sync "$window"
 xdotool mousemove --sync $((X + 50)) $((Y + 266))
 sleep 2
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-tooltip.png"

@@ -44,7 +44,6 @@ realvektor zeilensummen(const integermatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], static_cast<extended>(a[i][j]));
-    SurfacePendingFault();
     return r;
 }
 
@@ -54,7 +53,6 @@ realvektor spaltensummen(const integermatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], static_cast<extended>(a[j][i]));
-    SurfacePendingFault();
     return r;
 }
 

@@ -209,6 +209,16 @@ TEST(Gleitkommaregel, UeberlaufBeendetDieRechnung)
               "Gleitkommaüberlauf");
 }
 
+TEST(Gleitkommaregel, UeberlaufImLetztenSchrittZeigtSichVorDerRueckkehr)
+{
+    EXPECT_EQ(meldung([] { potenz(1024, 2.0); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(meldung([] { skalieren({{1e200}}, 1, 1e200); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(meldung([] { matrixsumme({{1.7e308}}, {{1.7e308}}, 1); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(meldung([] { matrixprodukt({{1e200}}, {{1e200}}, 1); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(meldung([] { realzeilensummen({{0, 0}, {1.7e308, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(meldung([] { realspaltensummen({{0, 1.7e308}, {0, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
+}
+
 TEST(Gleitkommaregel, NullvektorWirdNichtGeteilt)
 {
     EXPECT_EQ(meldung([] { EXPECT_EQ(normieren({0, 0, 0}, 3), (realvektor{0, 0, 0})); }), "");

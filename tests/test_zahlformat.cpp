@@ -63,6 +63,9 @@ const FixedCase kFixedCases[] = {
     // the closer extended value is lifted to the halfway point.
     {0.49999999999999994, 3, 0, "  0"},
     {0.4999999999999999999L, 3, 0, "  1"},
+    // m = 2.5 and 3.5 exactly: the integer rounding goes to even.
+    {2.5L / 1e17L, 0, 17, "0.00000000000000002"},
+    {3.5L / 1e17L, 0, 17, "0.00000000000000004"},
     // Decimal exponent 35 is the last one in fixed notation.
     {1e36, 0, 0, "1000000000000000042000000000000000000"},
     {-2e36, 3, 0, "-2.0E+0036"},
