@@ -1,5 +1,6 @@
 #include "run/analyse.h"
 
+#include "run/lauf.h"
 #include "run/cliquen.h"
 #include "run/eigenpositionen.h"
 #include "run/indirekt.h"
@@ -53,6 +54,8 @@ std::int64_t seitenlaenge(std::size_t anzahl)
     }
 }
 
+}  // namespace
+
 void rechenschritte()
 {
     kopfzeileschreiben();
@@ -75,7 +78,9 @@ void rechenschritte()
     indirektebeziehungenausgeben();
 }
 
-void lauf(const Parametertexte& texte)
+namespace {
+
+void lauf(const Parametertexte& texte, void (*schritte)())
 {
     parametertexte = texte;
     OpenInput("in.txt");
@@ -83,7 +88,7 @@ void lauf(const Parametertexte& texte)
     OpenReport("out.txt");
     CheckResult();
     if (!texte.gewicht.empty())
-        gewicht = static_cast<double>(TextToReal(texte.gewicht));
+        gewicht = AlsDouble(TextToReal(texte.gewicht));
     trennzeichen = texte.trennzeichen.empty() ? ";" : texte.trennzeichen;
 
     std::vector<std::int32_t> zahlen = zahleneinlesen();
@@ -101,7 +106,7 @@ void lauf(const Parametertexte& texte)
     for (std::size_t t = 0; t < zahlen.size(); ++t)
         beziehungsmatrix[t / n][t % n] = zahlen[t];
     zahlen = {};
-    rechenschritte();
+    schritte();
 }
 
 void dateienschliessen()
@@ -112,12 +117,12 @@ void dateienschliessen()
 
 }  // namespace
 
-void Analyse(const Parametertexte& texte)
+void AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)())
 {
     {
         const FloatingPointRule regel;
         try {
-            lauf(texte);
+            lauf(texte, schritte);
         } catch (const std::bad_alloc&) {
             dateienschliessen();
             Fail("Zu wenig Arbeitsspeicher");
@@ -132,3 +137,5 @@ void Analyse(const Parametertexte& texte)
     if (const int code = CloseText(ReportRecord()); code != 0)
         Fail(IoMessage(code));
 }
+
+void Analyse(const Parametertexte& texte) { AnalyseMitSchritten(texte, rechenschritte); }

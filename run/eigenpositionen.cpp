@@ -1,5 +1,7 @@
 #include "run/eigenpositionen.h"
 
+#include "textio/gleitkomma.h"
+
 #include "numerics/eigen.h"
 #include "numerics/matrices.h"
 #include "run/rundaten.h"
@@ -31,11 +33,11 @@ void eigenposition(bool zurueckgesetzt, realvektor& spalte, double& maxwert, std
     if (code == 0)
         for (std::int32_t i = 0; i < n; ++i)
             if (imaginaerteile[i + 1] == 0.0L)
-                reelle[i] = static_cast<double>(realteile[i + 1]);
+                reelle[i] = AlsDouble(realteile[i + 1]);
     const std::int32_t m = maximumindex(reelle, n);
     realvektor vektor(static_cast<std::size_t>(n), 0.0);
     for (std::int32_t i = 0; i < n; ++i)
-        vektor[i] = static_cast<double>(vektoren[i + 1][m + 1]);
+        vektor[i] = AlsDouble(vektoren[i + 1][m + 1]);
     spalte = normieren(vektor, n);
     maxwert = maximum(reelle, n);
 }

@@ -1,5 +1,7 @@
 #include "run/indirekt.h"
 
+#include "textio/gleitkomma.h"
+
 #include "run/analyse.h"
 #include "run/rundaten.h"
 #include "textio/textfile.h"
@@ -84,7 +86,7 @@ void spalten215und216()
     positionszahlen[14] = anzahlindirekte;
 
     const std::string& text = parametertexte.indgewicht;
-    indgewicht = text.empty() ? 1.0 : static_cast<double>(TextToReal(text));
+    indgewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
     const double y = indgewicht;
 
     const Netz netz = netzaufbauen();
@@ -93,9 +95,9 @@ void spalten215und216()
     for (std::int32_t i = 0; i < n; ++i)
         gradedurchlaufen(netz, i, erreicht, [&](const Grad& grad, std::int32_t d) {
             if (d == 1)
-                v[i] = static_cast<double>(static_cast<long double>(v[i]) + grad.anzahl);
+                v[i] = AlsDouble(static_cast<long double>(v[i]) + grad.anzahl);
             else
-                v[i] = static_cast<double>(static_cast<long double>(v[i]) +
+                v[i] = AlsDouble(static_cast<long double>(v[i]) +
                                            static_cast<long double>(potenz(d, y)) * grad.anzahl);
         });
     positionszahlen[15] = v;

@@ -1,5 +1,7 @@
 #include "run/netzmasse.h"
 
+#include "textio/gleitkomma.h"
+
 #include "run/rundaten.h"
 #include "textio/textfile.h"
 
@@ -33,18 +35,18 @@ void masse11bis13schreiben()
         }
     const std::int32_t paare = (reziproke - diagonale) / 2;
 
-    const double symmetrie = positive == 0 ? 0.0 : static_cast<double>(static_cast<long double>(reziproke) / positive);
+    const double symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<long double>(reziproke) / positive);
     WriteFixed(symmetrie, 5, 4);
     WriteText(trennzeichen);
     CheckResult();
 
     const long double verknuepft = 2.0L * static_cast<long double>(positive - paare);
-    const double verknuepftheit = static_cast<double>(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
+    const double verknuepftheit = AlsDouble(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
     WriteFixed(verknuepftheit, 10, 4);
     WriteText(trennzeichen);
     CheckResult();
 
-    const double reflexivitaet = static_cast<double>(static_cast<long double>(diagonale) / n);
+    const double reflexivitaet = AlsDouble(static_cast<long double>(diagonale) / n);
     WriteFixed(reflexivitaet, 9, 4);
     WriteText(trennzeichen);
     CheckResult();
@@ -65,12 +67,11 @@ void masse14und15schreiben()
             continue;
         ++gruppen;
         const long double anteil = static_cast<long double>(groesse) / n;
-        summe = static_cast<double>(summe + anteil * anteil);
+        summe = AlsDouble(summe + anteil * anteil);
     }
     // For one person the factor n / (n - 1) divides by zero, which ends the run here.
-    const long double faktor = vernetzt ? static_cast<long double>(n) / (n - 1)
-                                        : static_cast<long double>(gruppen) / (gruppen - 1);
-    const double cliquenmass = static_cast<double>((1.0L - summe) * faktor);
+    const long double faktor = vernetzt ? Geteilt(n, n - 1) : Geteilt(gruppen, gruppen - 1);
+    const double cliquenmass = AlsDouble((1.0L - summe) * faktor);
     WriteFixed(cliquenmass, 4, 4);
     WriteText(trennzeichen);
     CheckResult();
@@ -82,7 +83,7 @@ void mass16schreiben()
     double summe = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            summe = static_cast<double>(static_cast<long double>(summe) + letztepotenz[i][j]);
+            summe = AlsDouble(static_cast<long double>(summe) + letztepotenz[i][j]);
     if (summe != 0.0) {
         WriteChar('1');
         WriteText(trennzeichen);

@@ -52,7 +52,7 @@ void restskalierungen(double wert, double x, std::int64_t durchlaeufe)
             return;  // not even the largest possible growth reaches the double range's end
         if (jetzt + rest * (schritt - kRundung) > 1025.0L)
             FailOverflow();  // the least possible growth already passes it
-        wert = static_cast<double>(static_cast<long double>(wert) * x);
+        wert = AlsDouble(static_cast<long double>(wert) * x);
         --durchlaeufe;
     }
 }
@@ -118,15 +118,15 @@ void spalten29und210()
     const std::int32_t n = anzahlpersonen;
     double d = n;
     double p = potenz(potenzen, d);
-    p = static_cast<double>(static_cast<long double>(p) - d);
-    p = static_cast<double>(static_cast<long double>(p) / (static_cast<long double>(d) - 1.0L));
-    d = static_cast<double>(static_cast<long double>(d) * d);
-    const double c = static_cast<double>(static_cast<long double>(p) * d);
+    p = AlsDouble(static_cast<long double>(p) - d);
+    p = AlsDouble(static_cast<long double>(p) / (static_cast<long double>(d) - 1.0L));
+    d = AlsDouble(static_cast<long double>(d) * d);
+    const double c = AlsDouble(static_cast<long double>(p) * d);
     positionszahlen[8] = positionszahlen[4];
     positionszahlen[9] = positionszahlen[6];
     for (std::int32_t i = 0; i < n; ++i) {
-        positionszahlen[8][i] = static_cast<double>(static_cast<long double>(positionszahlen[8][i]) / c);
-        positionszahlen[9][i] = static_cast<double>(static_cast<long double>(positionszahlen[9][i]) / c);
+        positionszahlen[8][i] = AlsDouble(static_cast<long double>(positionszahlen[8][i]) / c);
+        positionszahlen[9][i] = AlsDouble(static_cast<long double>(positionszahlen[9][i]) / c);
     }
 }
 
@@ -134,7 +134,7 @@ void spalten211und212()
 {
     const std::int32_t n = anzahlpersonen;
     const std::string& text = parametertexte.gewicht;
-    gewicht = text.empty() ? 1.0 : static_cast<double>(TextToReal(text));
+    gewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
     const double x = gewicht;
 
     realmatrix m = alsreal(zurueckgesetzt(beziehungsmatrix, n), n);

@@ -8,15 +8,15 @@
 
 set -eu
 
-program=$(readlink -f "$1")
-cli=$(readlink -f "$2")
-
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed (Debian: xvfb, xdotool)"
         exit 77
     fi
 done
+
+program=$(readlink -f "$1")
+cli=$(readlink -f "$2")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quarvelin-e2e-XXXXXX")
 xvfb_pid=
@@ -50,6 +50,10 @@ DISPLAY=:$(cat "$work/display")
 export DISPLAY
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+# Sanitizer builds: the D-Bus library that Qt's X11 platform loads keeps a
+# buffer until the end; that is not the program's leak.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The whole run, from the start to the end of the program, gets 60 s.
 (cd "$work/window" && exec timeout 60 "$program") &

@@ -149,6 +149,8 @@ TForm1::TForm1(QWidget* parent)
 
     showFailure = [this](const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+        // The message quotes the parameter text as typed, markup included.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     };
 

@@ -1,24 +1,22 @@
 #include "sozroutinen/matrixrechnung.h"
 
+#include "sozroutinen/parallel.h"
 #include "textio/gleitkomma.h"
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 // Every step runs in extended precision and is rounded to double only where
-// it is stored, as on the x87 unit of the original program. Rounding twice
-// (to 64 bits, then to 53) can differ from a single double operation, so no
-// step may be written as plain double arithmetic.
-//
-// An overflowing store traps only at the next x87 instruction, which may lie
-// anywhere after the return; routines whose last store can overflow
-// therefore surface a pending fault before they return.
+// it is stored. Rounding twice (to 64 bits, then to 53) can differ from a
+// single double operation, so no step may be written as plain double
+// arithmetic.
 
 namespace {
 
 using extended = long double;
 
-double addiert(double s, extended term) { return static_cast<double>(static_cast<extended>(s) + term); }
+double addiert(double s, extended term) { return AlsDouble(static_cast<extended>(s) + term); }
 
 realvektor nullvektor(std::int32_t n) { return realvektor(static_cast<std::size_t>(n), 0.0); }
 
@@ -33,8 +31,7 @@ double potenz(std::int32_t k, double x)
 {
     double r = x;
     for (std::int32_t i = 2; i <= k; ++i)
-        r = static_cast<double>(static_cast<extended>(r) * x);
-    SurfacePendingFault();
+        r = AlsDouble(static_cast<extended>(r) * x);
     return r;
 }
 
@@ -62,7 +59,6 @@ realvektor realzeilensummen(const realmatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], a[i][j]);
-    SurfacePendingFault();
     return r;
 }
 
@@ -72,18 +68,32 @@ realvektor realspaltensummen(const realmatrix& a, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             r[i] = addiert(r[i], a[j][i]);
-    SurfacePendingFault();
     return r;
 }
 
 realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t n)
 {
-    realmatrix c = nullmatrix(n);
-    for (std::int32_t i = 0; i < n; ++i)
+    // A term with a zero factor adds a zero, which leaves the sum as it was
+    // (sums start at +0 and never become -0), so only the nonzero entries of
+    // b are visited. Each element still takes its terms in ascending t.
+    std::vector<std::vector<std::int32_t>> besetzt(static_cast<std::size_t>(n));
+    for (std::int32_t t = 0; t < n; ++t)
         for (std::int32_t j = 0; j < n; ++j)
-            for (std::int32_t t = 0; t < n; ++t)
-                c[i][j] = addiert(c[i][j], static_cast<extended>(a[i][t]) * b[t][j]);
-    SurfacePendingFault();
+            if (b[t][j] != 0.0)
+                besetzt[t].push_back(j);
+    realmatrix c = nullmatrix(n);
+    // Rows are independent; every failure here is the same overflow, so
+    // which row meets it first does not matter.
+    parallelfuer(n, 64, [&](std::int32_t i) {
+        realvektor& zeile = c[i];
+        for (std::int32_t t = 0; t < n; ++t) {
+            const extended faktor = a[i][t];
+            if (faktor == 0.0L)
+                continue;
+            for (const std::int32_t j : besetzt[t])
+                zeile[j] = addiert(zeile[j], faktor * b[t][j]);
+        }
+    });
     return c;
 }
 
@@ -92,8 +102,7 @@ realmatrix matrixsumme(const realmatrix& a, const realmatrix& b, std::int32_t n)
     realmatrix c = nullmatrix(n);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            c[i][j] = static_cast<double>(static_cast<extended>(a[i][j]) + b[i][j]);
-    SurfacePendingFault();
+            c[i][j] = AlsDouble(static_cast<extended>(a[i][j]) + b[i][j]);
     return c;
 }
 
@@ -102,8 +111,7 @@ realmatrix skalieren(const realmatrix& a, std::int32_t n, double x)
     realmatrix c = nullmatrix(n);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            c[i][j] = static_cast<double>(static_cast<extended>(a[i][j]) * x);
-    SurfacePendingFault();
+            c[i][j] = AlsDouble(static_cast<extended>(a[i][j]) * x);
     return c;
 }
 
@@ -126,11 +134,11 @@ realvektor normieren(const realvektor& v, std::int32_t n)
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
         s = addiert(s, static_cast<extended>(v[i]) * v[i]);
-    s = static_cast<double>(std::sqrt(static_cast<extended>(s)));
+    s = AlsDouble(std::sqrt(static_cast<extended>(s)));
     realvektor r = nullvektor(n);
     if (s != 0.0)
         for (std::int32_t i = 0; i < n; ++i)
-            r[i] = static_cast<double>(static_cast<extended>(v[i]) / s);
+            r[i] = AlsDouble(static_cast<extended>(v[i]) / s);
     return r;
 }
 

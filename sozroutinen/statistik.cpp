@@ -1,18 +1,20 @@
 #include "sozroutinen/statistik.h"
 
+#include "textio/gleitkomma.h"
+
 #include <cmath>
 #include <cstddef>
 #include <utility>
 
 // Running sums are doubles rounded after every addition; each single term and
 // each division is formed in extended precision and rounded where stored.
-// Nothing is guarded: 0 / 0 for too few values traps like any other fault.
+// Nothing is guarded: 0 / 0 for too few values fails like any other fault.
 
 namespace {
 
 using extended = long double;
 
-double addiert(double s, extended term) { return static_cast<double>(static_cast<extended>(s) + term); }
+double addiert(double s, extended term) { return AlsDouble(static_cast<extended>(s) + term); }
 
 // Columns of spearman's work table.
 constexpr std::int32_t wertx = 0;
@@ -37,7 +39,7 @@ void rangeeintragen(realmatrix& tabelle, std::int32_t wertspalte, std::int32_t r
         double s = 0.0;
         for (std::int32_t r = k; r < k + t; ++r)
             s = addiert(s, tabelle[r][rangspalte]);
-        const double mittelrang = static_cast<double>(static_cast<extended>(s) / t);
+        const double mittelrang = AlsDouble(static_cast<extended>(s) / t);
         for (std::int32_t r = k; r < k + t; ++r)
             tabelle[r][rangspalte] = mittelrang;
         k += t;
@@ -51,7 +53,7 @@ double mittelwert(const realvektor& v, std::int32_t n)
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
         s = addiert(s, v[i]);
-    return static_cast<double>(static_cast<extended>(s) / n);
+    return AlsDouble(Geteilt(s, n));
 }
 
 double standardabweichung(const realvektor& v, std::int32_t n)
@@ -62,8 +64,8 @@ double standardabweichung(const realvektor& v, std::int32_t n)
         const extended d = static_cast<extended>(m) - v[i];
         q = addiert(q, d * d);
     }
-    q = static_cast<double>(static_cast<extended>(q) / (n - 1));
-    return static_cast<double>(std::sqrt(static_cast<extended>(q)));
+    q = AlsDouble(Geteilt(q, n - 1));
+    return AlsDouble(std::sqrt(static_cast<extended>(q)));
 }
 
 double pearson(const realvektor& x, const realvektor& y, std::int32_t n)
@@ -80,7 +82,7 @@ double pearson(const realvektor& x, const realvektor& y, std::int32_t n)
     const double sy = standardabweichung(y, n);
     if (sy == 0.0)
         return -2.0;
-    return static_cast<double>(static_cast<extended>(s) / (static_cast<extended>(sy) * sx * (n - 1)));
+    return AlsDouble(Geteilt(s, static_cast<extended>(sy) * sx * (n - 1)));
 }
 
 realmatrix sortierenachspalte(const realmatrix& tabelle, std::int32_t spalte, std::int32_t zeilen,

@@ -243,6 +243,8 @@ TEST(Balance, SplitOffsExchangesAndScaling)
         {"one element", {{5}}, {{5}}, 1, 1, {1}},
         {"scaled by 8", {{1, 100}, {1, 1}}, {{1, 12.5L}, {8, 1}}, 1, 2, {8, 1}},
         {"balanced already", {{1, 1}, {1, 1}}, {{1, 1}, {1, 1}}, 1, 2, {1, 1}},
+        // (4 + 2.5) / 2 = 3.25 lies just below 0.95 * 3.5 = 3.325.
+        {"scaled just below the threshold", {{1, 2.5L}, {1, 1}}, {{1, 1.25L}, {2, 1}}, 1, 2, {2, 1}},
         {"column 3 goes to the top",
          {{4, 5, 0}, {6, 7, 0}, {1, 2, 3}},
          {{3, 2, 1}, {0, 7, 6}, {0, 5, 4}},
@@ -460,6 +462,70 @@ TEST(EigenSolve, RepeatedEigenvalueIsPerturbedAndTheVectorRescaled)
     EXPECT_LT(s.z[2][2], 1e-19L);
     EXPECT_EQ(3 + s.z[2][2], 3);
     EXPECT_NE(3 + 100 * s.z[2][2], 3);
+}
+
+TEST(EigenSolve, AnyIndexRangeGivesTheSameBitsAndLeavesTheRestAlone)
+{
+    const Rows matrices[] = {
+        {{1, 100}, {1, 1}},
+        {{1, 2, 0}, {0, 3, 0}, {4, 5, 6}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{4, 5, 0}, {6, 7, 0}, {1, 2, 3}},
+    };
+    const long double sentinel = 99;
+    for (const Rows& rows : matrices) {
+        const int n = static_cast<int>(rows.size());
+        const Solution reference = Solve(FromRows(rows), n);
+        ASSERT_EQ(reference.code, 0);
+
+        // The same matrix at indices 3..n+2, everything else holding a sentinel.
+        const int lb = 3;
+        const int ub = n + 2;
+        TMatrix a;
+        TMatrix z;
+        TVector wr;
+        TVector wi;
+        AllocMatrix(a, ub, ub);
+        AllocMatrix(z, ub, ub);
+        AllocVector(wr, ub);
+        AllocVector(wi, ub);
+        for (int i = 0; i <= ub; ++i) {
+            wr[i] = wi[i] = sentinel;
+            for (int j = 0; j <= ub; ++j) {
+                const bool inside = i >= lb && j >= lb;
+                a[i][j] = inside ? rows[i - lb][j - lb] : sentinel;
+                z[i][j] = inside ? 0 : sentinel;
+            }
+        }
+        int code = -1;
+        {
+            FloatingPointRule rule;
+            code = EigenSolve(a, lb, ub, wr, wi, z);
+        }
+        ASSERT_EQ(code, 0);
+        for (int i = 0; i <= ub; ++i) {
+            const bool inside = i >= lb;
+            EXPECT_EQ(wr[i], inside ? reference.wr[i - lb + 1] : sentinel) << "wr " << i;
+            EXPECT_EQ(wi[i], inside ? reference.wi[i - lb + 1] : sentinel) << "wi " << i;
+            for (int j = 0; j <= ub; ++j) {
+                const long double expected = inside && j >= lb ? reference.z[i - lb + 1][j - lb + 1] : sentinel;
+                EXPECT_EQ(z[i][j], expected) << "z " << i << ", " << j;
+                if (!(inside && j >= lb)) {
+                    EXPECT_EQ(a[i][j], sentinel) << "a " << i << ", " << j;
+                }
+            }
+        }
+    }
+}
+
+TEST(EigenSolve, RootFoundWithTheLastStepOfTheBudgetCounts)
+{
+    // Converges after exactly 30 * 4 double steps (found by a search over
+    // -1/0/1 matrices); one step less and the solve would return -4.
+    const TMatrix a = FromRows({{0, 1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}, {-1, 0, -1, 0}});
+    const Solution s = Solve(a, 4);
+    ASSERT_EQ(s.code, 0);
+    EXPECT_LT(WorstResidual(a, 4, s), 1e-16L);
 }
 
 TEST(EigenSolve, ExhaustedBudgetReturnsMinusEn)

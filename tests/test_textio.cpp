@@ -31,22 +31,31 @@ volatile double ergebnis = 0.0;
 TEST(Gleitkomma, FaultsEndWithTheirMessagesWhileTheRuleHolds)
 {
     const FloatingPointRule regel;
+    // Double arithmetic traps in place.
     EXPECT_EQ(FehlerVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
-    EXPECT_EQ(FehlerVon([] { ergebnis = static_cast<double>(1.0L / nullExtended); }), "Gleitkommadivision durch Null");
-    EXPECT_EQ(FehlerVon([] { ergebnis = static_cast<double>(nullExtended / nullExtended); }),
-              "Ungültige Gleitkommaoperation");
     EXPECT_EQ(FehlerVon([] { ergebnis = nullDouble / nullDouble; }), "Ungültige Gleitkommaoperation");
     EXPECT_EQ(FehlerVon([] { ergebnis = groessterDouble * 2.0; }), "Gleitkommaüberlauf");
-    // An extended value too large for a double overflows where it is stored.
-    EXPECT_EQ(FehlerVon([] {
-                  ergebnis = static_cast<double>(riesigExtended);
-                  SurfacePendingFault();
-              }),
-              "Gleitkommaüberlauf");
+    // Extended values: stored into a double, and divided.
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(riesigExtended); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(-riesigExtended); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(1.0L, nullExtended)); }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(nullExtended, nullExtended)); }),
+              "Ungültige Gleitkommaoperation");
     // Underflow is silent, and the rule still holds after a fault.
     EXPECT_EQ(FehlerVon([] { ergebnis = DBL_MIN * (DBL_MIN + nullDouble); }), "");
     EXPECT_EQ(ergebnis, 0.0);
     EXPECT_EQ(FehlerVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
+}
+
+TEST(Gleitkomma, StoringIntoADoubleOverflowsExactlyWhereRoundingDoes)
+{
+    const FloatingPointRule regel;
+    // Just below the midpoint to 2^1024 the value rounds to the largest double.
+    const long double darunter = std::nextafter(kDoubleUeberlauf, 0.0L);
+    EXPECT_EQ(AlsDouble(darunter), DBL_MAX);
+    EXPECT_EQ(AlsDouble(-darunter), -DBL_MAX);
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(kDoubleUeberlauf); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(AlsDouble(0x1p-1100L), 0.0);
 }
 
 TEST(Gleitkomma, NothingTrapsOutsideTheRule)

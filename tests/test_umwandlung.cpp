@@ -337,7 +337,7 @@ std::string ParseAll(const std::vector<std::string>& texts)
 }
 
 // A trap would end this test with SIGFPE; the results must not change either.
-TEST(Traps, ParsingNeverTrapsAndStaysTheSame)
+TEST(ParsingTraps, NeverTrapAndStayTheSame)
 {
     const std::vector<std::string> texts = ExtremeTexts();
     const std::string quiet = ParseAll(texts);

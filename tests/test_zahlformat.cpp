@@ -260,7 +260,7 @@ std::string RenderAll(const std::vector<long double>& values)
 }
 
 // A trap would end this test with SIGFPE; the text must not change either.
-TEST(Traps, RenderingNeverTrapsAndStaysTheSame)
+TEST(RenderingTraps, NeverTrapAndStayTheSame)
 {
     const std::vector<long double> values = ExtremeValues();
     const std::string quiet = RenderAll(values);

@@ -84,3 +84,5 @@ FloatingPointRule::~FloatingPointRule() { LoadControlWords(savedControlWord_, sa
 void SurfacePendingFault() { asm volatile("fwait"); }
 
 void FailOverflow() { throw Failure(FaultMessage(FPE_FLTOVF)); }
+void FailDivisionByZero() { throw Failure(FaultMessage(FPE_FLTDIV)); }
+void FailInvalidOperation() { throw Failure(FaultMessage(FPE_FLTINV)); }

@@ -1,13 +1,21 @@
 #pragma once
 // The floating-point rule: division by zero, invalid operations and overflow
 // (an extended value stored into a double included) end the run at the
-// instruction that causes them; underflow and inexact results stay silent.
+// operation that causes them; underflow and inexact results stay silent.
+//
+// Double arithmetic runs on SSE, whose traps strike at the faulting
+// instruction itself. An x87 fault, however, shows only at the next x87
+// instruction, which may lie anywhere after it; so the x87 faults that a run
+// can meet (an extended value too large for its double, a division whose
+// divisor can be 0) are tested explicitly where they happen, by AlsDouble and
+// Geteilt. The x87 traps stay armed behind them.
+
+#include <cmath>
 
 // While one of these lives on the current thread, the x87 unit runs with the
 // control word 0x1332 and SSE with the same three exceptions unmasked; a fault
-// throws Failure with its message from the faulting instruction. The previous
-// environment comes back when it goes, so code outside a run (the window
-// toolkit, say) never sees a trap.
+// throws Failure with its message. The previous environment comes back when
+// it goes, so code outside a run (the window toolkit, say) never sees a trap.
 class FloatingPointRule {
 public:
     FloatingPointRule();
@@ -20,14 +28,36 @@ private:
     unsigned int savedMxcsr_;
 };
 
-// Clears pending flags and loads the run's control words again; used after a
-// fault has been turned into an exception.
+// Clears pending flags and loads the run's control words again.
 void LoadRunControlWords();
 
-// An x87 fault shows only at the next x87 instruction; this makes a pending
-// one surface now, before anything is written after it.
+// Makes a pending x87 fault surface now, before anything is written after it.
 void SurfacePendingFault();
 
-// Ends the run with the overflow message, for a computation that has been
-// shown to overflow without being carried out step by step.
 [[noreturn]] void FailOverflow();
+[[noreturn]] void FailDivisionByZero();
+[[noreturn]] void FailInvalidOperation();
+
+// The smallest extended value whose rounding to double overflows: the
+// midpoint between the largest double and 2^1024 rounds up (ties to even).
+inline constexpr long double kDoubleUeberlauf = 0x1.fffffffffffff8p1023L;
+
+// x stored into a double; an overflow ends the run here.
+inline double AlsDouble(long double x)
+{
+    if (std::fabs(x) >= kDoubleUeberlauf)
+        FailOverflow();
+    return static_cast<double>(x);
+}
+
+// a / b in extended precision; a zero divisor ends the run here, with the
+// invalid operation for 0 / 0.
+inline long double Geteilt(long double a, long double b)
+{
+    if (b == 0.0L) {
+        if (a == 0.0L || std::isnan(a))
+            FailInvalidOperation();
+        FailDivisionByZero();
+    }
+    return a / b;
+}

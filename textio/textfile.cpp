@@ -5,7 +5,9 @@
 #include "textio/umwandlung.h"
 #include "textio/zahlformat.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -151,10 +153,14 @@ void PutByte(char c)
 
 void PutBytes(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        if (pendingCode != 0)
-            return;
-        PutByte(c);
+    TextRecord& out = reportRecord;
+    while (!bytes.empty() && pendingCode == 0) {
+        const std::size_t stueck = std::min(bytes.size(), out.buffer.size() - out.position);
+        std::memcpy(out.buffer.data() + out.position, bytes.data(), stueck);
+        out.position += stueck;
+        bytes.remove_prefix(stueck);
+        if (out.position == out.buffer.size())
+            HandOver(out);
     }
 }
 
@@ -279,14 +285,15 @@ void WriteText(std::string_view text)
 {
     if (!Writable())
         return;
-    for (std::size_t i = 0; i < text.size() && pendingCode == 0;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            PutByte(static_cast<char>(lead));
-            ++i;
-        } else {
+    std::size_t i = 0;
+    while (i < text.size() && pendingCode == 0) {
+        std::size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        PutBytes(text.substr(i, ascii - i));
+        i = ascii;
+        if (i < text.size() && pendingCode == 0)
             PutByte(Cp1252Of(NextCharacter(text, i)));
-        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -122,7 +123,7 @@ DigitState GenerateDigits(long double a, bool scale)
     return state;
 }
 
-void AppendRightAligned(std::string& out, const std::string& text, int width)
+void AppendRightAligned(std::string& out, std::string_view text, int width)
 {
     if (static_cast<int>(text.size()) < width)
         out.append(static_cast<std::size_t>(width) - text.size(), ' ');

@@ -347,7 +347,7 @@ void TestFenster::failureIsShownAndTheWindowStaysOpen()
 void TestFenster::failureBoxIsAModalStopBoxWithOneOkButton()
 {
     TForm1 form;
-    form.run = [](const Parametertexte&) { Fail("Datei nicht gefunden"); };
+    form.run = [](const Parametertexte&) { Fail("'<b>2</b>' ist kein gültiger Integerwert"); };
     form.show();
 
     // The box blocks the press; a timer inside its loop reads and confirms it.
@@ -357,12 +357,13 @@ void TestFenster::failureBoxIsAModalStopBoxWithOneOkButton()
         QMessageBox::StandardButtons buttons;
         QString title;
         QString text;
+        Qt::TextFormat format = Qt::AutoText;
     } box;
     QTimer::singleShot(0, &form, [&] {
         auto* const shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!shown)
             return;
-        box = {true, shown->icon(), shown->standardButtons(), shown->windowTitle(), shown->text()};
+        box = {true, shown->icon(), shown->standardButtons(), shown->windowTitle(), shown->text(), shown->textFormat()};
         QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
     });
     QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -370,7 +371,8 @@ void TestFenster::failureBoxIsAModalStopBoxWithOneOkButton()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.title, QStringLiteral("test_fenster"));
-    QCOMPARE(box.text, QStringLiteral("Datei nicht gefunden."));
+    QCOMPARE(box.text, QStringLiteral("'<b>2</b>' ist kein gültiger Integerwert."));
+    QCOMPARE(box.format, Qt::PlainText);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(form.isVisible());
 }
@@ -387,6 +389,8 @@ void TestFenster::realRunWritesWhatTheCommandLineWrites_data()
 
     const QString none;
     QTest::newRow("defaults") << Cycle3 << none << none << none << none << QStringList() << none;
+    QTest::newRow("emptied Edit2 takes n persons") << Cycle3 << none << QStringLiteral("\b") << none << none
+                                                   << QStringList() << none;
     QTest::newRow("emptied Edit3 separates by ;") << Cycle3 << none << none << QStringLiteral("\b") << none
                                                   << QStringList() << none;
     QTest::newRow("typed parameters")
@@ -442,7 +446,7 @@ void TestFenster::restoredNStopsTheRunAfterCellOnePointFive()
     const QString reference = QStringLiteral(QUARVELIN_REFERENCE "/cycle3");
     const QByteArray input = ReadFile(reference + QStringLiteral("/in.txt"));
     const QByteArray report = ReadFile(reference + QStringLiteral("/out.txt"));
-    QVERIFY(!input.isEmpty() && !report.isEmpty());
+    QVERIFY2(!input.isEmpty() && !report.isEmpty(), qPrintable(QStringLiteral("no reference in ") + reference));
     WriteFile(QStringLiteral("in.txt"), input);
 
     // The header line, then the value line up to the separator after cell 1.5.

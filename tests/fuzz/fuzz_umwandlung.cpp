@@ -64,15 +64,23 @@ void CheckFixed(long double value, int width, int decimals)
     Require(start == 0 || text.size() == field);
     const std::string_view body = std::string_view(text).substr(start);
     Require((body.front() == '-') == std::signbit(value));
-    const std::string_view unsigned_ = body.front() == '-' ? body.substr(1) : body;
+    const std::string_view digitsPart = body.front() == '-' ? body.substr(1) : body;
     if (kept == 0) {
-        Require(AllDigits(unsigned_));
+        Require(AllDigits(digitsPart));
         return;
     }
-    const std::size_t point = unsigned_.find('.');
+    const std::size_t point = digitsPart.find('.');
     Require(point != std::string_view::npos && point > 0);
-    Require(unsigned_.size() - point - 1 == static_cast<std::size_t>(kept));
-    Require(AllDigits(unsigned_.substr(0, point)) && AllDigits(unsigned_.substr(point + 1)));
+    Require(digitsPart.size() - point - 1 == static_cast<std::size_t>(kept));
+    Require(AllDigits(digitsPart.substr(0, point)) && AllDigits(digitsPart.substr(point + 1)));
+    // Below 10^15 the text is the value rounded to the decimals, after 18 digits.
+    const long double magnitude = std::fabs(value);
+    if (magnitude < 1e15L) {
+        const auto back = ParseReal(text, ".");
+        Require(back.has_value());
+        const long double bound = 0.5L * ScaleByPowerOfTen(1, -kept) * (1 + 1e-12L) + 2e-17L + magnitude * 1e-16L;
+        Require(std::fabs(*back - value) <= bound);
+    }
 }
 
 void Render(long double value, const std::uint8_t* data, std::size_t size)
@@ -83,7 +91,7 @@ void Render(long double value, const std::uint8_t* data, std::size_t size)
     CheckFixed(value, 23, 15);
     CheckFixed(value, 255, 216);
     if (size >= 2)
-        CheckFixed(value, static_cast<int>(data[0]) + 10 - 20, static_cast<int>(data[1]) - 20);
+        CheckFixed(value, 2 * static_cast<int>(data[0]) - 20, static_cast<int>(data[1]) - 20);
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+#include "bench/literal/literal.h"
+
+#include "run/cliquen.h"
+#include "run/eigenpositionen.h"
+#include "run/lauf.h"
+#include "run/netzmasse.h"
+#include "run/positionen.h"
+#include "run/rundaten.h"
+#include "run/tabellen.h"
+#include "textio/gleitkomma.h"
+#include "textio/textfile.h"
+#include "textio/umwandlung.h"
+
+namespace {
+
+using Bits = std::vector<std::vector<std::int32_t>>;
+
+realmatrix produkt(const realmatrix& a, const realmatrix& b, std::int32_t n)
+{
+    realmatrix c(static_cast<std::size_t>(n), realvektor(static_cast<std::size_t>(n), 0.0));
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            for (std::int32_t t = 0; t < n; ++t)
+                c[i][j] = AlsDouble(static_cast<long double>(c[i][j]) +
+                                              static_cast<long double>(a[i][t]) * b[t][j]);
+    SurfacePendingFault();
+    return c;
+}
+
+void potenzschleife(const realmatrix& basis, std::int32_t grenze, realmatrix& summe, realmatrix& potenz)
+{
+    const std::int32_t n = anzahlpersonen;
+    potenz = basis;
+    summe = basis;
+    std::int32_t zaehler = 1;
+    do {
+        potenz = produkt(potenz, basis, n);
+        summe = matrixsumme(potenz, summe, n);
+        ++zaehler;
+    } while (zaehler != grenze);
+}
+
+void spalten21bis25und27()
+{
+    const std::int32_t n = anzahlpersonen;
+    positionszahlen.assign(16, realvektor(static_cast<std::size_t>(n), 0.0));
+    positionszahlen[0] = zeilensummen(beziehungsmatrix, n);
+    const integermatrix b = zurueckgesetzt(beziehungsmatrix, n);
+    positionszahlen[1] = zeilensummen(b, n);
+    positionszahlen[2] = spaltensummen(beziehungsmatrix, n);
+    positionszahlen[3] = spaltensummen(b, n);
+    realmatrix summe;
+    realmatrix potenz;
+    potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
+    positionszahlen[4] = realzeilensummen(summe, n);
+    positionszahlen[6] = realspaltensummen(summe, n);
+}
+
+void spalten26und28()
+{
+    const std::int32_t n = anzahlpersonen;
+    realmatrix summe;
+    potenzschleife(alsreal(zurueckgesetzt(beziehungsmatrix, n), n), potenzen, summe, letztepotenz);
+    positionszahlen[5] = realzeilensummen(summe, n);
+    positionszahlen[7] = realspaltensummen(summe, n);
+}
+
+void spalten211und212()
+{
+    const std::int32_t n = anzahlpersonen;
+    const std::string& text = parametertexte.gewicht;
+    gewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
+    realmatrix m = alsreal(zurueckgesetzt(beziehungsmatrix, n), n);
+    realmatrix potenz = m;
+    realmatrix summe = m;
+    std::int32_t zaehler = 1;
+    do {
+        m = skalieren(m, n, gewicht);
+        potenz = produkt(potenz, m, n);
+        summe = matrixsumme(potenz, summe, n);
+        ++zaehler;
+    } while (zaehler != potenzen);
+    positionszahlen[10] = realzeilensummen(summe, n);
+    positionszahlen[11] = realspaltensummen(summe, n);
+}
+
+std::int32_t einsen(const Bits& d, std::int32_t n)
+{
+    std::int32_t c = 0;
+    for (std::int32_t r = 0; r < n; ++r)
+        for (std::int32_t q = 0; q < n; ++q)
+            c += d[r][q];
+    return c;
+}
+
+void matrixschreiben(const Bits& d, std::int32_t n)
+{
+    for (std::int32_t r = 0; r < n; ++r) {
+        for (std::int32_t q = 0; q < n; ++q) {
+            WriteInteger(d[r][q]);
+            WriteText(trennzeichen);
+        }
+        EndLine();
+        CheckResult();
+    }
+}
+
+// The degree loop of one person; schreiben writes the listing, otherwise the
+// weighted count is returned.
+double grade(std::int32_t i, double y, bool schreiben)
+{
+    const std::int32_t n = anzahlpersonen;
+    const integermatrix& a = beziehungsmatrix;
+    const Bits leer(static_cast<std::size_t>(n), std::vector<std::int32_t>(static_cast<std::size_t>(n), 0));
+    Bits d = leer;
+    for (std::int32_t q = 0; q < n; ++q)
+        d[i][q] = a[i][q] > 0 ? 1 : 0;
+    if (schreiben) {
+        WriteText("Beziehungsmatrix 1. Grades der ");
+        WriteInteger(i + 1);
+        WriteText(". Person:");
+        EndLine();
+        CheckResult();
+        matrixschreiben(d, n);
+    }
+    std::int32_t c = einsen(d, n);
+    double v = AlsDouble(static_cast<long double>(0.0) + c);
+    if (schreiben) {
+        WriteText("Die Anzahl Beziehungen 1. Grades der ");
+        WriteInteger(i + 1);
+        WriteText(". Person betraegt: ");
+        WriteInteger(c);
+        EndLine();
+        CheckResult();
+        EndLine();
+        CheckResult();
+    }
+    Bits e = d;
+    std::int32_t grad = 1;
+    while (c > 0) {
+        ++grad;
+        Bits x = leer;
+        for (std::int32_t r = 0; r < n; ++r)
+            for (std::int32_t p = 0; p < n; ++p)
+                if (d[r][p] == 1)
+                    for (std::int32_t q = 0; q < n; ++q)
+                        if (a[p][q] > 0)
+                            x[p][q] = 1;
+        d = x;
+        for (std::int32_t p = 0; p < n; ++p)
+            for (std::int32_t q = 0; q < n; ++q)
+                if (e[p][q] == 1)
+                    d[p][q] = 0;
+        c = einsen(d, n);
+        if (!schreiben)
+            v = AlsDouble(static_cast<long double>(v) + static_cast<long double>(potenz(grad, y)) * c);
+        for (std::int32_t p = 0; p < n; ++p)
+            for (std::int32_t q = 0; q < n; ++q)
+                if (d[p][q] == 1)
+                    e[p][q] = 1;
+        if (schreiben) {
+            WriteText("Matrix der Beziehungen ");
+            WriteInteger(grad);
+            WriteText("-ten Grades der ");
+            WriteInteger(i + 1);
+            WriteText("-ten Person:");
+            EndLine();
+            CheckResult();
+            matrixschreiben(d, n);
+            WriteText("Die Anzahl Beziehungen ");
+            WriteInteger(grad);
+            WriteText(". Grades der ");
+            WriteInteger(i + 1);
+            WriteText(". Person betraegt: ");
+            WriteInteger(c);
+            EndLine();
+            CheckResult();
+            EndLine();
+            CheckResult();
+        }
+    }
+    if (schreiben) {
+        WriteText("**********************");
+        EndLine();
+        CheckResult();
+    }
+    return v;
+}
+
+void spalten215und216()
+{
+    const std::int32_t n = anzahlpersonen;
+    realmatrix summe;
+    realmatrix potenz;
+    potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
+    positionszahlen[14] = realzeilensummen(zuruecksetzen(summe, n), n);
+    const std::string& text = parametertexte.indgewicht;
+    indgewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
+    realvektor v(static_cast<std::size_t>(n), 0.0);
+    for (std::int32_t i = 0; i < n; ++i)
+        v[i] = grade(i, indgewicht, false);
+    positionszahlen[15] = v;
+}
+
+void listing()
+{
+    EndLine();
+    CheckResult();
+    for (const char* zeile : {"Beziehungen indirekten Grades - wenn Beziehungen nur einmal gezaehlt werden",
+                              "Detaillierte Auflistung der Beziehungsmatrixen i-ten Grades fuer jedes Person",
+                              "und Summenbildung pro Matrix"}) {
+        WriteText(zeile);
+        EndLine();
+        CheckResult();
+    }
+    EndLine();
+    CheckResult();
+    for (std::int32_t i = 0; i < anzahlpersonen; ++i)
+        grade(i, 1.0, true);
+}
+
+void literaleschritte()
+{
+    kopfzeileschreiben();
+    masse11bis13schreiben();
+    cliquenbilden();
+    masse14und15schreiben();
+    spalten21bis25und27();
+    potenzenumwandeln();
+    spalten26und28();
+    mass16schreiben();
+    if (!vernetzt)
+        cliquenausgeben();
+    spalten29und210();
+    spalten211und212();
+    spalten213und214();
+    spalten215und216();
+    positionstabelleausgeben();
+    anmerkungenausgeben();
+    korrelationstabellenausgeben();
+    listing();
+}
+
+}  // namespace
+
+void LiteralAnalyse(const Parametertexte& texte) { AnalyseMitSchritten(texte, literaleschritte); }

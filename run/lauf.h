@@ -1,0 +1,12 @@
+#pragma once
+// The frame of the run around its computing steps, for a second set of steps
+// that must behave exactly like the first (the plain baseline of the benchmarks).
+
+#include "run/analyse.h"
+
+// The computing steps of a square matrix, from section 1 to the listing.
+void rechenschritte();
+
+// Analyse with other computing steps: files, reading, the square test and the
+// failure handling are the same.
+void AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)());

@@ -1,0 +1,141 @@
+#include "sozroutinen/parallel.h"
+
+#include "textio/gleitkomma.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One job at a time: its pieces are taken by index from a shared counter by
+// the calling thread and the pool's threads alike.
+struct Auftrag {
+    const std::function<void(std::int32_t)>* arbeit = nullptr;
+    std::int32_t anzahl = 0;
+    std::atomic<std::int32_t> naechstes{0};
+    std::atomic<std::int32_t> ersterFehler{0};
+    std::vector<std::exception_ptr> fehler;
+};
+
+thread_local bool imAuftrag = false;
+
+void abarbeiten(Auftrag& auftrag)
+{
+    imAuftrag = true;
+    for (;;) {
+        const std::int32_t i = auftrag.naechstes.fetch_add(1);
+        // Pieces behind a failure are never needed.
+        if (i >= auftrag.anzahl || i > auftrag.ersterFehler.load())
+            break;
+        try {
+            (*auftrag.arbeit)(i);
+        } catch (...) {
+            auftrag.fehler[i] = std::current_exception();
+            std::int32_t bisher = auftrag.ersterFehler.load();
+            while (i < bisher && !auftrag.ersterFehler.compare_exchange_weak(bisher, i)) {
+            }
+        }
+    }
+    imAuftrag = false;
+}
+
+class Pool {
+public:
+    explicit Pool(unsigned threads)
+    {
+        for (unsigned t = 0; t < threads; ++t)
+            threads_.emplace_back([this] { warten(); });
+    }
+
+    ~Pool()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ende_ = true;
+        }
+        neu_.notify_all();
+    }
+
+    std::size_t groesse() const { return threads_.size(); }
+
+    void ausfuehren(Auftrag& auftrag)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            auftrag_ = &auftrag;
+            ++generation_;
+            aktiv_ = threads_.size();
+        }
+        neu_.notify_all();
+        {
+            const FloatingPointRule regel;
+            abarbeiten(auftrag);
+        }
+        std::unique_lock lock(mutex_);
+        fertig_.wait(lock, [this] { return aktiv_ == 0; });
+        auftrag_ = nullptr;
+    }
+
+private:
+    void warten()
+    {
+        std::uint64_t gesehen = 0;
+        for (;;) {
+            Auftrag* auftrag = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                neu_.wait(lock, [&] { return ende_ || generation_ != gesehen; });
+                if (ende_)
+                    return;
+                gesehen = generation_;
+                auftrag = auftrag_;
+            }
+            {
+                const FloatingPointRule regel;
+                abarbeiten(*auftrag);
+            }
+            const std::lock_guard lock(mutex_);
+            if (--aktiv_ == 0)
+                fertig_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable neu_;
+    std::condition_variable fertig_;
+    Auftrag* auftrag_ = nullptr;
+    std::uint64_t generation_ = 0;
+    std::size_t aktiv_ = 0;
+    bool ende_ = false;
+    std::vector<std::jthread> threads_;
+};
+
+Pool& pool()
+{
+    static Pool instanz(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    return instanz;
+}
+
+}  // namespace
+
+void parallelfuer(std::int32_t anzahl, std::int32_t mindestanzahl, const std::function<void(std::int32_t)>& arbeit)
+{
+    if (anzahl < mindestanzahl || imAuftrag || pool().groesse() == 0) {
+        for (std::int32_t i = 0; i < anzahl; ++i)
+            arbeit(i);
+        return;
+    }
+    Auftrag auftrag;
+    auftrag.arbeit = &arbeit;
+    auftrag.anzahl = anzahl;
+    auftrag.ersterFehler = anzahl;
+    auftrag.fehler.resize(static_cast<std::size_t>(anzahl));
+    pool().ausfuehren(auftrag);
+    if (auftrag.ersterFehler.load() < anzahl)
+        std::rethrow_exception(auftrag.fehler[auftrag.ersterFehler.load()]);
+}

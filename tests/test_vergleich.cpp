@@ -1,0 +1,77 @@
+// The analysis against its plain transcription: on random networks and
+// parameter texts both write the same bytes and fail with the same message.
+
+#include "bench/literal/literal.h"
+#include "bench/netzgenerator.h"
+#include "textio/fehler.h"
+#include "testhilfe.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ausgang {
+    std::string bericht;
+    std::string fehler;
+};
+
+Ausgang Lauf(void (*analyse)(const Parametertexte&), const std::string& eingabe, const Parametertexte& texte)
+{
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", eingabe);
+    const fs::path zurueck = fs::current_path();
+    fs::current_path(folder.path());
+    Ausgang ausgang;
+    try {
+        analyse(texte);
+    } catch (const Failure& f) {
+        ausgang.fehler = f.what();
+    }
+    fs::current_path(zurueck);
+    ausgang.bericht = ReadBytes(folder.path() / "out.txt");
+    return ausgang;
+}
+
+template <typename T, std::size_t N>
+const T& Eines(std::mt19937& zufall, const T (&auswahl)[N])
+{
+    return auswahl[std::uniform_int_distribution<std::size_t>(0, N - 1)(zufall)];
+}
+
+TEST(Vergleich, FastAndPlainRunsWriteTheSameBytes)
+{
+    const std::string gewichte[] = {"", "", "1", "2", "-0.5", "0", "1.5", "abc", "1e300", "-3"};
+    const std::string potenzen[] = {"", "", "", "2", "3", "5", "n", "1", "12", "40", "300"};
+    const std::string trenner[] = {"", "", ";", "<|>", "\t", "§ "};
+    const std::string indgewichte[] = {"", "", "2", "0.5", "-1", "x", "1e200", "0"};
+    std::mt19937 zufall(20261222);
+    int fehlschlaege = 0;
+    for (int fall = 0; fall < 300; ++fall) {
+        const int n = std::uniform_int_distribution<int>(1, 18)(zufall);
+        const double dichte = std::uniform_real_distribution<double>(0.0, 0.6)(zufall);
+        const int art = fall % 10;
+        std::string eingabe = art == 9   ? ZufallsNetz(n, dichte, zufall(), 1000000, 2147483647)
+                              : art == 8 ? ZufallsNetz(n, dichte, zufall(), -4, 4)
+                                         : ZufallsNetz(n, dichte, zufall());
+        if (art == 7)
+            eingabe += "\r\n";  // not square
+        Parametertexte texte{Eines(zufall, gewichte), Eines(zufall, potenzen), Eines(zufall, trenner),
+                             Eines(zufall, indgewichte)};
+        SCOPED_TRACE("case " + std::to_string(fall) + ": n=" + std::to_string(n) + " gewicht='" + texte.gewicht +
+                     "' potenzen='" + texte.potenzen + "' indgewicht='" + texte.indgewicht + "'");
+        const Ausgang schnell = Lauf(Analyse, eingabe, texte);
+        const Ausgang literal = Lauf(LiteralAnalyse, eingabe, texte);
+        EXPECT_EQ(schnell.fehler, literal.fehler);
+        EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
+        fehlschlaege += schnell.fehler.empty() ? 0 : 1;
+    }
+    // Both kinds of ending must have been exercised.
+    EXPECT_GT(fehlschlaege, 30);
+    EXPECT_LT(fehlschlaege, 270);
+}
+
+}  // namespace
