@@ -1,10 +1,12 @@
 // quarvelin-cli: the analysis without a window, for scripts and batches.
 
 #include "run/analyse.h"
+#include "run/fortschritt.h"
 #include "textio/fehler.h"
 #include "textio/umwandlung.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,6 +32,40 @@ constexpr std::string_view kUsage =
     "\n"
     "Jeder TEXT wird genommen, wie er im Fenster eingetippt wäre.\n"
     "Exit-Status: 0 Bericht geschrieben, 1 Lauf mit Fehler beendet, 2 falscher Aufruf.\n";
+
+// On a terminal, long runs show which step they are in and how far it is,
+// redrawn on one line at most ten times a second.
+class Fortschrittsanzeige {
+public:
+    Fortschrittsanzeige()
+    {
+        if (::isatty(STDERR_FILENO) == 0)
+            return;
+        SetFortschrittsmelder([this](std::string_view schritt, std::int64_t erledigt, std::int64_t gesamt) {
+            const auto jetzt = std::chrono::steady_clock::now();
+            if (jetzt - zuletzt_ < std::chrono::milliseconds(100))
+                return;
+            zuletzt_ = jetzt;
+            std::fprintf(stderr, "\r\033[K%.*s: %lld von %lld", static_cast<int>(schritt.size()), schritt.data(),
+                         static_cast<long long>(erledigt), static_cast<long long>(gesamt));
+            angezeigt_ = true;
+        });
+        zuletzt_ = std::chrono::steady_clock::now();
+    }
+    ~Fortschrittsanzeige() { loeschen(); }
+
+    void loeschen()
+    {
+        SetFortschrittsmelder(nullptr);
+        if (angezeigt_)
+            std::fputs("\r\033[K", stderr);
+        angezeigt_ = false;
+    }
+
+private:
+    std::chrono::steady_clock::time_point zuletzt_;
+    bool angezeigt_ = false;
+};
 
 int BadUsage(const std::string& why)
 {
@@ -89,9 +125,11 @@ int main(int argc, char** argv)
     }
 
     ReadDecimalSeparator();
+    Fortschrittsanzeige anzeige;
     try {
         Analyse(texte);
     } catch (const Failure& failure) {
+        anzeige.loeschen();
         std::fprintf(stderr, "%s\n", DisplayText(failure.what()).c_str());
         return 1;
     }

@@ -58,6 +58,7 @@ std::int64_t seitenlaenge(std::size_t anzahl)
 
 void rechenschritte()
 {
+    Eigenvorausberechnung eigen;
     kopfzeileschreiben();
     masse11bis13schreiben();
     cliquenbilden();
@@ -70,7 +71,7 @@ void rechenschritte()
         cliquenausgeben();
     spalten29und210();
     spalten211und212();
-    spalten213und214();
+    eigen.uebernehmen();
     spalten215und216();
     positionstabelleausgeben();
     anmerkungenausgeben();

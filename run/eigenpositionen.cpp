@@ -1,18 +1,19 @@
 #include "run/eigenpositionen.h"
 
-#include "textio/gleitkomma.h"
-
 #include "numerics/eigen.h"
 #include "numerics/matrices.h"
+#include "run/fortschritt.h"
 #include "run/rundaten.h"
+#include "textio/gleitkomma.h"
 
 namespace {
 
 // One solve: fills the position row and returns the largest real eigenvalue
 // (complex eigenvalues count as 0) and the solver's result code.
-void eigenposition(bool zurueckgesetzt, realvektor& spalte, double& maxwert, std::int32_t& code)
+void eigenposition(const integermatrix& beziehungsmatrix, bool zurueckgesetzt, realvektor& spalte, double& maxwert,
+                   std::int32_t& code)
 {
-    const std::int32_t n = anzahlpersonen;
+    const auto n = static_cast<std::int32_t>(beziehungsmatrix.size());
     TMatrix a;
     TMatrix vektoren;
     TVector realteile;
@@ -44,8 +45,41 @@ void eigenposition(bool zurueckgesetzt, realvektor& spalte, double& maxwert, std
 
 }  // namespace
 
+Eigenvorausberechnung::Eigenvorausberechnung() : netz_(beziehungsmatrix)
+{
+    for (std::size_t k = 0; k < 2; ++k)
+        solves_[k] = std::jthread([this, k] {
+            Ergebnis& e = ergebnisse_[k];
+            try {
+                const FloatingPointRule regel;
+                eigenposition(netz_, k == 1, e.spalte, e.maxwert, e.code);
+            } catch (...) {
+                e.fehler = std::current_exception();
+            }
+        });
+}
+
+Eigenvorausberechnung::~Eigenvorausberechnung() = default;
+
+void Eigenvorausberechnung::uebernehmen()
+{
+    Fortschritt("Eigenvektoren", 0, 1);
+    for (std::jthread& solve : solves_)
+        if (solve.joinable())
+            solve.join();
+    for (const Ergebnis& e : ergebnisse_)
+        if (e.fehler)
+            std::rethrow_exception(e.fehler);
+    positionszahlen[12] = ergebnisse_[0].spalte;
+    maxeigenwert = ergebnisse_[0].maxwert;
+    eigencode = ergebnisse_[0].code;
+    positionszahlen[13] = ergebnisse_[1].spalte;
+    maxeigenwertzu = ergebnisse_[1].maxwert;
+    eigencodezu = ergebnisse_[1].code;
+}
+
 void spalten213und214()
 {
-    eigenposition(false, positionszahlen[12], maxeigenwert, eigencode);
-    eigenposition(true, positionszahlen[13], maxeigenwertzu, eigencodezu);
+    eigenposition(beziehungsmatrix, false, positionszahlen[12], maxeigenwert, eigencode);
+    eigenposition(beziehungsmatrix, true, positionszahlen[13], maxeigenwertzu, eigencodezu);
 }

@@ -3,6 +3,7 @@
 #include "textio/gleitkomma.h"
 
 #include "run/analyse.h"
+#include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
@@ -127,6 +128,7 @@ void indirektebeziehungenausgeben()
     const Netz netz = netzaufbauen();
     std::vector<char> erreicht;
     for (std::int32_t i = 0; i < n; ++i) {
+        Fortschritt("Detaillierte Auflistung", i, n);
         gradedurchlaufen(netz, i, erreicht, [&](const Grad& grad, std::int32_t d) {
             if (d == 1) {
                 WriteText("Beziehungsmatrix 1. Grades der ");

@@ -1,12 +1,14 @@
 #include "run/positionen.h"
 
 #include "run/analyse.h"
+#include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "textio/fehler.h"
 #include "textio/gleitkomma.h"
 #include "textio/umwandlung.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -19,20 +21,84 @@ bool istnull(const realmatrix& a, std::int32_t n)
     return true;
 }
 
+bool ganzundnichtnegativ(const realmatrix& a, std::int32_t n)
+{
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            if (!(a[i][j] >= 0.0) || a[i][j] != std::floor(a[i][j]))
+                return false;
+    return true;
+}
+
+// The running power has come back to the power of `periode` passes before.
+// Each pass computes the next power from the current one alone, so from here
+// on the powers repeat with that period, and every period adds the same
+// matrix to S. While S stays at whole numbers up to 2^53 each of those
+// additions is exact, so whole periods can be added at once: the result is
+// the very sum the single passes would give. Returns false, leaving
+// everything as it was, when the sum would pass 2^53.
+bool periodenueberspringen(const realmatrix& basis, std::int32_t grenze, std::int32_t& zaehler, realmatrix& summe,
+                           const realmatrix& potenz, std::int32_t periode)
+{
+    const std::int32_t n = anzahlpersonen;
+    const std::int64_t perioden = (static_cast<std::int64_t>(grenze) - zaehler) / periode;
+    if (perioden < 2)
+        return false;
+    std::vector<std::vector<long double>> zuwachs(static_cast<std::size_t>(n), std::vector<long double>(n, 0.0L));
+    realmatrix q = potenz;
+    for (std::int32_t k = 0; k < periode; ++k) {
+        q = matrixprodukt(q, basis, n);
+        for (std::int32_t i = 0; i < n; ++i)
+            for (std::int32_t j = 0; j < n; ++j)
+                zuwachs[i][j] += q[i][j];
+    }
+    constexpr long double kGanzzahliggenau = 0x1p53L;
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            if (zuwachs[i][j] > kGanzzahliggenau ||
+                summe[i][j] + static_cast<long double>(perioden) * zuwachs[i][j] > kGanzzahliggenau)
+                return false;
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            summe[i][j] = static_cast<double>(summe[i][j] + static_cast<long double>(perioden) * zuwachs[i][j]);
+    zaehler += static_cast<std::int32_t>(perioden * periode);
+    return true;
+}
+
 // S = base + base^2 + ... + base^bound, P = base^bound. Once P is the zero
 // matrix every further pass adds zeros and leaves P zero, so they are skipped.
-void potenzschleife(const realmatrix& basis, std::int32_t grenze, realmatrix& summe, realmatrix& potenz)
+// With many passes and a base of whole numbers, a running power that repeats
+// is looked for (the matrix saved at passes 1, 2, 4, 8, ... is compared with
+// each new power), and whole periods are then skipped where that is exact.
+void potenzschleife(std::string_view schritt, const realmatrix& basis, std::int32_t grenze, realmatrix& summe,
+                    realmatrix& potenz)
 {
     const std::int32_t n = anzahlpersonen;
     potenz = basis;
     summe = basis;
     std::int32_t zaehler = 1;
+    bool kreissuche = grenze > 4 * n + 64 && ganzundnichtnegativ(basis, n);
+    realmatrix gemerkt;
+    std::int32_t gemerktbei = 0;
+    std::int32_t abstand = 1;
     do {
         potenz = matrixprodukt(potenz, basis, n);
         summe = matrixsumme(potenz, summe, n);
         ++zaehler;
+        Fortschritt(schritt, zaehler, grenze);
         if (istnull(potenz, n))
             return;
+        if (kreissuche) {
+            if (potenz == gemerkt) {
+                periodenueberspringen(basis, grenze, zaehler, summe, potenz, zaehler - gemerktbei);
+                kreissuche = false;
+                gemerkt = {};
+            } else if (zaehler - gemerktbei >= abstand) {
+                gemerkt = potenz;
+                gemerktbei = zaehler;
+                abstand *= 2;
+            }
+        }
     } while (zaehler != grenze);
 }
 
@@ -89,7 +155,7 @@ void spalten21bis25und27()
 
     realmatrix summe;
     realmatrix potenz;
-    potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
+    potenzschleife("Potenzen der Beziehungsmatrix", alsreal(beziehungsmatrix, n), n, summe, potenz);
     positionszahlen[4] = realzeilensummen(summe, n);
     positionszahlen[6] = realspaltensummen(summe, n);
     anzahlindirekte = realzeilensummen(zuruecksetzen(summe, n), n);
@@ -108,7 +174,8 @@ void spalten26und28()
 {
     const std::int32_t n = anzahlpersonen;
     realmatrix summe;
-    potenzschleife(alsreal(zurueckgesetzt(beziehungsmatrix, n), n), potenzen, summe, letztepotenz);
+    potenzschleife("Potenzen der zurückgesetzten Matrix", alsreal(zurueckgesetzt(beziehungsmatrix, n), n), potenzen, summe,
+                   letztepotenz);
     positionszahlen[5] = realzeilensummen(summe, n);
     positionszahlen[7] = realspaltensummen(summe, n);
 }
@@ -146,6 +213,7 @@ void spalten211und212()
         potenz = matrixprodukt(potenz, m, n);
         summe = matrixsumme(potenz, summe, n);
         ++zaehler;
+        Fortschritt("Gewichtete Potenzen", zaehler, potenzen);
         if (zaehler != potenzen && istnull(potenz, n)) {
             double wert = 0.0;
             for (std::int32_t i = 0; i < n && wert == 0.0; ++i)

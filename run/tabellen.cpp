@@ -1,7 +1,11 @@
 #include "run/tabellen.h"
 
+#include "run/fortschritt.h"
 #include "run/rundaten.h"
+#include "sozroutinen/parallel.h"
 #include "textio/textfile.h"
+
+#include <exception>
 
 namespace {
 
@@ -38,7 +42,7 @@ void tabelle(Wert wert)
         WriteText(spaltentitel[i]);
         WriteText(trennzeichen);
         for (std::size_t j = 0; j < 16; ++j) {
-            WriteFixed(wert(positionszahlen[i], positionszahlen[j]), 4, 4);
+            WriteFixed(wert(i, j), 4, 4);
             WriteText(trennzeichen);
         }
         EndLine();
@@ -115,18 +119,44 @@ void anmerkungenausgeben()
     leerzeile();
 }
 
-void korrelationstabellenausgeben()
+void korrelationstabellenausgeben(bool verteilt)
 {
     const std::int32_t n = anzahlpersonen;
+    // Every coefficient depends on its two columns only, so all of them are
+    // computed first, spread over the cores. A cell whose computation failed
+    // raises its failure when the table reaches it, as in a plain run.
+    struct Koeffizient {
+        double wert = 0.0;
+        std::exception_ptr fehler;
+    };
+    Fortschritt("Korrelationen", 0, 1);
+    std::array<Koeffizient, 256> pearsonwerte;
+    std::array<Koeffizient, 256> spearmanwerte;
+    parallelfuer(512, verteilt ? 2 : 513, [&](std::int32_t k) {
+        Koeffizient& ziel = k < 256 ? pearsonwerte[k] : spearmanwerte[k - 256];
+        const realvektor& x = positionszahlen[(k % 256) / 16];
+        const realvektor& y = positionszahlen[k % 16];
+        try {
+            ziel.wert = k < 256 ? pearson(x, y, n) : spearman(x, y, n);
+        } catch (...) {
+            ziel.fehler = std::current_exception();
+        }
+    });
+    const auto wert = [](const Koeffizient& k) {
+        if (k.fehler)
+            std::rethrow_exception(k.fehler);
+        return static_cast<long double>(k.wert);
+    };
+
     zeile("Pearson-Korrelationskoeffizienten zwischen den Positionszahlenspalten");
     zeile("(Bei den Korrelationskoeffizienten bedeutet eine Ausgabe von \"-2\", dass der Koeffizient nicht definiert ist)");
-    tabelle([n](const realvektor& x, const realvektor& y) { return static_cast<long double>(pearson(x, y, n)); });
+    tabelle([&](std::size_t i, std::size_t j) { return wert(pearsonwerte[i * 16 + j]); });
     leerzeile();
     zeile("Spearman-Korrelationskoeffizienten zwischen den Positionszahlenspalten");
-    tabelle([n](const realvektor& x, const realvektor& y) { return static_cast<long double>(spearman(x, y, n)); });
+    tabelle([&](std::size_t i, std::size_t j) { return wert(spearmanwerte[i * 16 + j]); });
     leerzeile();
     zeile("Differenzen zwischen den beiden Korrelationskoeffizienten");
-    tabelle([n](const realvektor& x, const realvektor& y) {
-        return static_cast<long double>(pearson(x, y, n)) - static_cast<long double>(spearman(x, y, n));
+    tabelle([&](std::size_t i, std::size_t j) {
+        return wert(pearsonwerte[i * 16 + j]) - wert(spearmanwerte[i * 16 + j]);
     });
 }

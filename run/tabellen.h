@@ -3,4 +3,5 @@
 
 void positionstabelleausgeben();
 void anmerkungenausgeben();
-void korrelationstabellenausgeben();
+// verteilt: the coefficients are computed on all cores before the tables are written.
+void korrelationstabellenausgeben(bool verteilt = true);

@@ -139,6 +139,11 @@ TEST(Lauf, HugeNumbersOfPowersEndAtOnceWhereThePowersVanish)
     EXPECT_EQ(riesig.ergebnis.fehler, Meldung("Gleitkommaüberlauf."));
     EXPECT_EQ(riesig.bericht, kettenZellen);
 
+    // A cycle's powers repeat: two billion passes come to the same end.
+    const Lauf kreis = Analysieren("0 1 0\r\n0 0 1\r\n1 0 0", {"--potenzen", "2147483647"});
+    EXPECT_EQ(kreis.ergebnis.fehler, Meldung("Gleitkommaüberlauf."));
+    EXPECT_EQ(kreis.bericht, kKopf + "0.0000;    0.5000;   0.0000;1;0.0000;1;   \r\n");
+
     // The weighted loop still scales M on every skipped pass: 4^(k-1) stays
     // below the double range for k = 512 and passes it for k = 513.
     const Lauf knapp = Analysieren(kette, {"--potenzen", "512", "--gewicht", "4"});

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +67,17 @@ long double MaxNorm(const TVector& v)
     for (long double x : v)
         m = std::max(m, std::fabs(x));
     return m;
+}
+
+// |actual - expected| <= tolerance, compared in extended precision.
+::testing::AssertionResult Near(long double actual, long double expected, long double tolerance)
+{
+    if (std::fabs(actual - expected) <= tolerance)
+        return ::testing::AssertionSuccess();
+    std::ostringstream text;
+    text.precision(21);
+    text << actual << " differs from " << expected << " by more than " << tolerance;
+    return ::testing::AssertionFailure() << text.str();
 }
 
 // Column j of z is a nonzero multiple of expected (1-based entries 1..n).
@@ -315,7 +326,7 @@ TEST(Hessenberg, AccumulatedTransformsAreASimilarity)
                 if (k <= j + 1)
                     zh += z[i][k] * a[k][j];
             }
-            EXPECT_NEAR(static_cast<double>(az), static_cast<double>(zh), static_cast<double>(tolerance))
+            EXPECT_TRUE(Near(az, zh, tolerance))
                 << i << ", " << j;
         }
     }
@@ -338,8 +349,8 @@ TEST(ComplexDivide, QuotientsAndRange)
         long double ci = 7;
         FloatingPointRule rule;
         ComplexDivide(c.ar, c.ai, c.br, c.bi, cr, ci);
-        EXPECT_NEAR(static_cast<double>(cr), static_cast<double>(c.cr), 1e-18);
-        EXPECT_NEAR(static_cast<double>(ci), static_cast<double>(c.ci), 1e-18);
+        EXPECT_TRUE(Near(cr, c.cr, 1e-18L));
+        EXPECT_TRUE(Near(ci, c.ci, 1e-18L));
     }
 }
 
@@ -368,7 +379,7 @@ TEST(EigenSolve, RealEigenvaluesAtTheirPositionsWithTheirVectors)
         const Solution s = Solve(FromRows(c.a), n);
         ASSERT_EQ(s.code, 0);
         for (int j = 1; j <= n; ++j) {
-            EXPECT_NEAR(static_cast<double>(s.wr[j]), static_cast<double>(c.wr[j - 1]), 1e-17) << "wr " << j;
+            EXPECT_TRUE(Near(s.wr[j], c.wr[j - 1], 1e-17L)) << "wr " << j;
             EXPECT_EQ(s.wi[j], 0) << "wi " << j;
             if (!c.columns[j - 1].empty())
                 ExpectMultipleOf(s.z, j, c.columns[j - 1]);
@@ -386,7 +397,7 @@ TEST(EigenSolve, VectorsOfATriangularMatrixAreNotNormalised)
     const Rows expected = {{1, 2.0L / 3, 1.6L}, {0, 1, 2.5L}, {0, 0, 1}};
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j)
-            EXPECT_NEAR(static_cast<double>(s.z[i][j]), static_cast<double>(expected[i - 1][j - 1]), 1e-18)
+            EXPECT_TRUE(Near(s.z[i][j], expected[i - 1][j - 1], 1e-18L))
                 << i << ", " << j;
     }
 }
@@ -395,10 +406,10 @@ TEST(EigenSolve, LargestOfOnesOffTheDiagonalHasEqualNegativeComponents)
 {
     const Solution s = Solve(FromRows({{0, 1, 1}, {1, 0, 1}, {1, 1, 0}}), 3);
     ASSERT_EQ(s.code, 0);
-    EXPECT_NEAR(static_cast<double>(s.wr[2]), 2.0, 1e-17);
+    EXPECT_TRUE(Near(s.wr[2], 2.0L, 1e-17L));
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NEAR(static_cast<double>(s.z[i][2]), -0.745, 1e-3);
-        EXPECT_NEAR(static_cast<double>(s.z[i][2] - s.z[1][2]), 0.0, 1e-17);
+        EXPECT_TRUE(Near(s.z[i][2], -0.745L, 1e-3L));
+        EXPECT_TRUE(Near(s.z[i][2] - s.z[1][2], 0.0L, 1e-17L));
     }
 }
 
@@ -421,8 +432,8 @@ TEST(EigenSolve, ComplexPairsAsRealAndImaginaryColumns)
         const Solution s = Solve(FromRows(c.a), n);
         ASSERT_EQ(s.code, 0);
         for (int j = 1; j <= n; ++j) {
-            EXPECT_NEAR(static_cast<double>(s.wr[j]), static_cast<double>(c.wr[j - 1]), 1e-17) << "wr " << j;
-            EXPECT_NEAR(static_cast<double>(s.wi[j]), static_cast<double>(c.wi[j - 1]), 1e-17) << "wi " << j;
+            EXPECT_TRUE(Near(s.wr[j], c.wr[j - 1], 1e-17L)) << "wr " << j;
+            EXPECT_TRUE(Near(s.wi[j], c.wi[j - 1], 1e-17L)) << "wi " << j;
         }
         EXPECT_EQ(s.wr[1], s.wr[2]);
         EXPECT_EQ(s.wi[2], -s.wi[1]);
@@ -556,7 +567,7 @@ TEST(EigenSolve, ExhaustedBudgetReturnsMinusEn)
     // the characteristic polynomial.
     const Solution s = Solve(FromRows(cases[2].a), 4);
     EXPECT_EQ(s.wi[4], 0);
-    EXPECT_NEAR(static_cast<double>(s.wr[4] * s.wr[4] + s.wr[4] - 1), 0.0, 1e-9);
+    EXPECT_TRUE(Near(s.wr[4] * s.wr[4] + s.wr[4] - 1, 0.0L, 1e-9L));
 }
 
 TEST(EigenSolve, RandomMatricesGiveEigenpairsWithTinyResiduals)

@@ -75,3 +75,47 @@ TEST(Vergleich, FastAndPlainRunsWriteTheSameBytes)
 }
 
 }  // namespace
+
+namespace {
+
+// Powers that repeat or vanish: cycles, unions of cycles, cycles with tails.
+TEST(Vergleich, RepeatingPowersGiveTheSameBytesAsEveryPass)
+{
+    const auto netz = [](int n, const std::vector<std::pair<int, int>>& kanten) {
+        std::vector<std::vector<int>> m(n, std::vector<int>(n, 0));
+        for (const auto& [p, q] : kanten)
+            m[p][q] = 2;
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                text += std::to_string(m[i][j]) + (j + 1 < n ? " " : "");
+            text += i + 1 < n ? "\r\n" : "";
+        }
+        return text;
+    };
+    struct Fall {
+        const char* name;
+        std::string eingabe;
+        std::vector<std::string> potenzen;
+    };
+    const Fall faelle[] = {
+        {"two persons both ways", netz(2, {{0, 1}, {1, 0}}), {"100", "1000", "1023"}},
+        {"a cycle of five", netz(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}), {"300", "440"}},
+        {"cycles of two and three", netz(5, {{0, 1}, {1, 0}, {2, 3}, {3, 4}, {4, 2}}), {"301", "439"}},
+        {"a cycle with a tail", netz(5, {{0, 1}, {1, 2}, {2, 0}, {3, 0}, {4, 3}}), {"333", "440"}},
+        {"two joined cycles grow without repeating", netz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}), {"500"}},
+        {"a self-relation", netz(3, {{0, 0}, {0, 1}, {1, 2}}), {"600"}},
+    };
+    for (const Fall& fall : faelle)
+        for (const std::string& k : fall.potenzen)
+            for (const char* x : {"", "-1", "2"}) {
+                SCOPED_TRACE(std::string(fall.name) + ", k = " + k + ", x = " + x);
+                const Parametertexte texte{x, k, "", ""};
+                const Ausgang schnell = Lauf(Analyse, fall.eingabe, texte);
+                const Ausgang literal = Lauf(LiteralAnalyse, fall.eingabe, texte);
+                EXPECT_EQ(schnell.fehler, literal.fehler);
+                EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
+            }
+}
+
+}  // namespace

@@ -237,7 +237,7 @@ void literaleschritte()
     spalten215und216();
     positionstabelleausgeben();
     anmerkungenausgeben();
-    korrelationstabellenausgeben();
+    korrelationstabellenausgeben(false);
     listing();
 }
 
