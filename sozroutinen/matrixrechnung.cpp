@@ -16,6 +16,14 @@ namespace {
 
 using extended = long double;
 
+// Rows of a matrix result are computed on all cores once a call has this much
+// work (multiplications or additions); below it, waking the threads costs
+// more than it saves. Every failure of these computations is the same
+// overflow, so which row meets it first does not matter.
+constexpr std::int64_t kParallelAb = 1 << 20;
+
+std::int32_t parallelab(std::int64_t arbeit, std::int32_t n) { return arbeit >= kParallelAb ? 2 : n + 1; }
+
 double addiert(double s, extended term) { return AlsDouble(static_cast<extended>(s) + term); }
 
 realvektor nullvektor(std::int32_t n) { return realvektor(static_cast<std::size_t>(n), 0.0); }
@@ -81,10 +89,11 @@ realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t 
         for (std::int32_t j = 0; j < n; ++j)
             if (b[t][j] != 0.0)
                 besetzt[t].push_back(j);
+    std::int64_t besetzte = 0;
+    for (const auto& spalten : besetzt)
+        besetzte += static_cast<std::int64_t>(spalten.size());
     realmatrix c = nullmatrix(n);
-    // Rows are independent; every failure here is the same overflow, so
-    // which row meets it first does not matter.
-    parallelfuer(n, 64, [&](std::int32_t i) {
+    parallelfuer(n, parallelab(besetzte * n, n), [&](std::int32_t i) {
         realvektor& zeile = c[i];
         for (std::int32_t t = 0; t < n; ++t) {
             const extended faktor = a[i][t];
@@ -100,18 +109,20 @@ realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t 
 realmatrix matrixsumme(const realmatrix& a, const realmatrix& b, std::int32_t n)
 {
     realmatrix c = nullmatrix(n);
-    for (std::int32_t i = 0; i < n; ++i)
+    parallelfuer(n, parallelab(static_cast<std::int64_t>(n) * n, n), [&](std::int32_t i) {
         for (std::int32_t j = 0; j < n; ++j)
             c[i][j] = AlsDouble(static_cast<extended>(a[i][j]) + b[i][j]);
+    });
     return c;
 }
 
 realmatrix skalieren(const realmatrix& a, std::int32_t n, double x)
 {
     realmatrix c = nullmatrix(n);
-    for (std::int32_t i = 0; i < n; ++i)
+    parallelfuer(n, parallelab(static_cast<std::int64_t>(n) * n, n), [&](std::int32_t i) {
         for (std::int32_t j = 0; j < n; ++j)
             c[i][j] = AlsDouble(static_cast<extended>(a[i][j]) * x);
+    });
     return c;
 }
 

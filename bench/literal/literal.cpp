@@ -244,3 +244,9 @@ void literaleschritte()
 }  // namespace
 
 void LiteralAnalyse(const Parametertexte& texte) { AnalyseMitSchritten(texte, literaleschritte); }
+
+void LiteralIndirekt()
+{
+    spalten215und216();
+    listing();
+}

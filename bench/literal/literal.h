@@ -5,3 +5,7 @@
 #include "run/analyse.h"
 
 void LiteralAnalyse(const Parametertexte& texte);
+
+// Columns 2.15 and 2.16 and the detailed listing alone, on the network and
+// the position table that a run has left.
+void LiteralIndirekt();
