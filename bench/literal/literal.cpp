@@ -142,10 +142,9 @@ double grade(std::int32_t i, double y, bool schreiben)
         Bits x = leer;
         for (std::int32_t r = 0; r < n; ++r)
             for (std::int32_t p = 0; p < n; ++p)
-                if (d[r][p] == 1)
-                    for (std::int32_t q = 0; q < n; ++q)
-                        if (a[p][q] > 0)
-                            x[p][q] = 1;
+                for (std::int32_t q = 0; q < n; ++q)
+                    if (d[r][p] == 1 && a[p][q] > 0)
+                        x[p][q] = 1;
         d = x;
         for (std::int32_t p = 0; p < n; ++p)
             for (std::int32_t q = 0; q < n; ++q)
