@@ -269,21 +269,6 @@ TEST(DecimalSeparator, GermanLocaleGivesComma)
     EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
-class TrapsEnabled {
-public:
-    TrapsEnabled()
-    {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    ~TrapsEnabled()
-    {
-        fedisableexcept(FE_ALL_EXCEPT);
-        std::feclearexcept(FE_ALL_EXCEPT);
-    }
-    TrapsEnabled(const TrapsEnabled&) = delete;
-    TrapsEnabled& operator=(const TrapsEnabled&) = delete;
-};
 
 std::vector<std::string> ExtremeTexts()
 {

@@ -1,5 +1,7 @@
 #include "textio/zahlformat.h"
 
+#include "testhilfe.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -211,21 +213,6 @@ TEST(PowerOfTen, OverflowBoundaryMatchesHardware)
     }
 }
 
-class TrapsEnabled {
-public:
-    TrapsEnabled()
-    {
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
-    ~TrapsEnabled()
-    {
-        fedisableexcept(FE_ALL_EXCEPT);
-        std::feclearexcept(FE_ALL_EXCEPT);
-    }
-    TrapsEnabled(const TrapsEnabled&) = delete;
-    TrapsEnabled& operator=(const TrapsEnabled&) = delete;
-};
 
 std::vector<long double> ExtremeValues()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests: temporary run folders and file bytes.
 
+#include <cfenv>
 #include <filesystem>
 #include <string>
 
@@ -32,3 +33,21 @@ struct CliErgebnis {
 // Runs quarvelin-cli with the arguments in folder (as its working directory).
 // asNobody runs it as the user nobody, so that permissions bind even for root.
 CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody = false);
+
+// The three traps of a run, armed for as long as this lives: code under test
+// that must never fault dies with SIGFPE if it does.
+class TrapsEnabled {
+public:
+    TrapsEnabled()
+    {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    }
+    ~TrapsEnabled()
+    {
+        fedisableexcept(FE_ALL_EXCEPT);
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    TrapsEnabled(const TrapsEnabled&) = delete;
+    TrapsEnabled& operator=(const TrapsEnabled&) = delete;
+};
