@@ -6,6 +6,9 @@
 #include "run/rundaten.h"
 #include "textio/gleitkomma.h"
 
+#include <memory>
+#include <thread>
+
 namespace {
 
 // One solve: fills the position row and returns the largest real eigenvalue
@@ -45,37 +48,38 @@ void eigenposition(const integermatrix& beziehungsmatrix, bool zurueckgesetzt, r
 
 }  // namespace
 
-Eigenvorausberechnung::Eigenvorausberechnung() : netz_(beziehungsmatrix)
+Eigenvorausberechnung::Eigenvorausberechnung()
 {
-    for (std::size_t k = 0; k < 2; ++k)
-        solves_[k] = std::jthread([this, k] {
-            Ergebnis& e = ergebnisse_[k];
+    const auto netz = std::make_shared<const integermatrix>(beziehungsmatrix);
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::promise<Ergebnis> versprechen;
+        ergebnisse_[k] = versprechen.get_future();
+        std::thread([netz, k, versprechen = std::move(versprechen)]() mutable {
             try {
                 const FloatingPointRule regel;
-                eigenposition(netz_, k == 1, e.spalte, e.maxwert, e.code);
+                Ergebnis e;
+                eigenposition(*netz, k == 1, e.spalte, e.maxwert, e.code);
+                versprechen.set_value(std::move(e));
             } catch (...) {
-                e.fehler = std::current_exception();
+                versprechen.set_exception(std::current_exception());
             }
-        });
+        }).detach();
+    }
 }
-
-Eigenvorausberechnung::~Eigenvorausberechnung() = default;
 
 void Eigenvorausberechnung::uebernehmen()
 {
     Fortschritt("Eigenvektoren", 0, 1);
-    for (std::jthread& solve : solves_)
-        if (solve.joinable())
-            solve.join();
-    for (const Ergebnis& e : ergebnisse_)
-        if (e.fehler)
-            std::rethrow_exception(e.fehler);
-    positionszahlen[12] = ergebnisse_[0].spalte;
-    maxeigenwert = ergebnisse_[0].maxwert;
-    eigencode = ergebnisse_[0].code;
-    positionszahlen[13] = ergebnisse_[1].spalte;
-    maxeigenwertzu = ergebnisse_[1].maxwert;
-    eigencodezu = ergebnisse_[1].code;
+    for (std::future<Ergebnis>& ergebnis : ergebnisse_)
+        ergebnis.wait();
+    Ergebnis wert = ergebnisse_[0].get();
+    Ergebnis zu = ergebnisse_[1].get();
+    positionszahlen[12] = std::move(wert.spalte);
+    maxeigenwert = wert.maxwert;
+    eigencode = wert.code;
+    positionszahlen[13] = std::move(zu.spalte);
+    maxeigenwertzu = zu.maxwert;
+    eigencodezu = zu.code;
 }
 
 void spalten213und214()
