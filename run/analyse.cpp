@@ -54,8 +54,7 @@ std::int64_t seitenlaenge(std::size_t anzahl)
     }
 }
 
-}  // namespace
-
+// The computing steps of a square matrix, from section 1 to the listing.
 void rechenschritte()
 {
     Eigenvorausberechnung eigen;
@@ -78,8 +77,6 @@ void rechenschritte()
     korrelationstabellenausgeben();
     indirektebeziehungenausgeben();
 }
-
-namespace {
 
 void lauf(const Parametertexte& texte, void (*schritte)())
 {

@@ -4,9 +4,6 @@
 
 #include "run/analyse.h"
 
-// The computing steps of a square matrix, from section 1 to the listing.
-void rechenschritte();
-
 // Analyse with other computing steps: files, reading, the square test and the
 // failure handling are the same.
 void AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)());
