@@ -40,7 +40,19 @@ CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::s
     TempFolder streams;
     const std::string out = (streams.path() / "stdout").string();
     const std::string err = (streams.path() / "stderr").string();
-    std::vector<std::string> argv{QUARVELIN_CLI};
+    std::string programm = QUARVELIN_CLI;
+    if (asNobody) {
+        // The build folder may lie where nobody may not go (below /root, say).
+        std::filesystem::permissions(streams.path(), std::filesystem::perms::owner_all |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::group_exec |
+                                                         std::filesystem::perms::others_read |
+                                                         std::filesystem::perms::others_exec);
+        const auto kopie = streams.path() / "quarvelin-cli";
+        std::filesystem::copy_file(programm, kopie);
+        programm = kopie.string();
+    }
+    std::vector<std::string> argv{programm};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& a : argv)
