@@ -18,38 +18,14 @@ done
 program=$(readlink -f "$1")
 cli=$(readlink -f "$2")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quarvelin-e2e-XXXXXX")
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+work_prefix=quarvelin-e2e
+. "$(dirname "$0")/fenster-xvfb.sh"
 
 mkdir "$work/window" "$work/cli"
 printf '0 2 0 1\r\n1 0 0 0\r\n0 1 0 3\r\n0 0 1 0' >"$work/window/in.txt"
 cp "$work/window/in.txt" "$work/cli/in.txt"
 
-# Xvfb picks a free display and reports its number on the pipe.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-until [ -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -le 100 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+start_xvfb
 # Sanitizer builds: the D-Bus library that Qt's X11 platform loads keeps a
 # buffer until the end; that is not the program's leak.
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
@@ -59,9 +35,7 @@ export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 (cd "$work/window" && exec timeout 60 "$program") &
 program_pid=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quarvelin$' | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+find_window
 
 # The button's middle, in the client area: 640+37, 384+12.
 xdotool mousemove --sync $((X + 677)) $((Y + 396)) click 1

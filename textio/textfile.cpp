@@ -175,7 +175,7 @@ char Cp1252Of(char32_t code)
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
         return static_cast<char>(code);
     for (int i = 0; i < 32; ++i)
-        if (kHighCp1252[i] == code && code != 0)
+        if (kHighCp1252[i] == code)
             return static_cast<char>(0x80 + i);
     return '?';
 }
