@@ -42,10 +42,10 @@ public:
     }
 
     // One run; the failure message, or "" when the report was written.
-    std::string lauf(void (*analyse)(const Parametertexte&)) const
+    std::string lauf(Laufeingang analyse) const
     {
         try {
-            analyse(texte_);
+            analyse(texte_, {});
         } catch (const Failure& f) {
             return f.what();
         }
@@ -60,7 +60,7 @@ private:
     Parametertexte texte_;
 };
 
-void Lauf(benchmark::State& state, void (*analyse)(const Parametertexte&), const std::string& potenzen)
+void Lauf(benchmark::State& state, Laufeingang analyse, const std::string& potenzen)
 {
     const Ordner ordner(static_cast<int>(state.range(0)), potenzen);
     std::string fehler;

@@ -1,14 +1,16 @@
 // quarvelin-cli: the analysis without a window, for scripts and batches.
 
-#include "run/analyse.h"
 #include "run/fortschritt.h"
 #include "textio/fehler.h"
+#include "textio/textfile.h"
 #include "textio/umwandlung.h"
+#include "zusatz/zusatzlauf.h"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <getopt.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -18,19 +20,23 @@ namespace {
 constexpr std::string_view kUsage =
     "Aufruf: quarvelin-cli [-C ORDNER] [--gewicht TEXT] [--potenzen TEXT]\n"
     "                      [--trennzeichen TEXT] [--indgewicht TEXT]\n"
+    "                      [--arbeitsmappe DATEI] [--soziogramm DATEI]\n"
     "\n"
     "Liest die Beziehungsmatrix aus in.txt und schreibt den Bericht nach out.txt,\n"
     "beide im aktuellen Ordner oder im ORDNER von -C.\n"
     "\n"
-    "  -C ORDNER             in ORDNER statt im aktuellen Ordner arbeiten\n"
-    "  --gewicht TEXT        Gewicht x der ersten k Potenzen (leer: 1)\n"
-    "  --potenzen TEXT       Anzahl k der Potenzen (leer: Anzahl der Personen)\n"
-    "  --trennzeichen TEXT   Trennzeichen der Ausgabe (leer: ;)\n"
-    "  --indgewicht TEXT     Gewicht der indirekten Beziehungen (leer: 1)\n"
-    "  --help                diese Hilfe\n"
-    "  --version             die Version\n"
+    "  -C ORDNER              in ORDNER statt im aktuellen Ordner arbeiten\n"
+    "  --gewicht TEXT         Gewicht x der ersten k Potenzen (leer: 1)\n"
+    "  --potenzen TEXT        Anzahl k der Potenzen (leer: Anzahl der Personen)\n"
+    "  --trennzeichen TEXT    Trennzeichen der Ausgabe (leer: ;)\n"
+    "  --indgewicht TEXT      Gewicht der indirekten Beziehungen (leer: 1)\n"
+    "  --arbeitsmappe DATEI   den Bericht zusätzlich als Arbeitsmappe (.xlsx) speichern\n"
+    "  --soziogramm DATEI     zusätzlich das Soziogramm zeichnen\n"
+    "  -h, --help             diese Hilfe\n"
+    "  --version              die Version\n"
     "\n"
-    "Jeder TEXT wird genommen, wie er im Fenster eingetippt wäre.\n"
+    "Jeder TEXT wird genommen, wie er im Fenster eingetippt wäre; eine DATEI liegt\n"
+    "im ORDNER von -C, wenn ihr Name nicht mit / beginnt.\n"
     "Exit-Status: 0 Bericht geschrieben, 1 Lauf mit Fehler beendet, 2 falscher Aufruf.\n";
 
 // On a terminal, long runs show which step they are in and how far it is,
@@ -69,68 +75,90 @@ private:
 
 int BadUsage(const std::string& why)
 {
-    std::fprintf(stderr, "quarvelin-cli: %s\n\n%.*s", why.c_str(), static_cast<int>(kUsage.size()), kUsage.data());
+    std::fprintf(stderr, "quarvelin-cli: %s\nMehr mit --help.\n", why.c_str());
     return 2;
 }
+
+// Help and version go to standard output; a write that fails there (a full
+// disk, a closed pipe) must not pass for success.
+int Ausgeben(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "quarvelin-cli: %s\n", DisplayText(IoMessage(IoCodeOf(errno))).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+enum Option : int {
+    kGewicht = 256,
+    kPotenzen,
+    kTrennzeichen,
+    kIndgewicht,
+    kArbeitsmappe,
+    kSoziogramm,
+    kVersion,
+};
+
+constexpr option kOptionen[] = {
+    {"gewicht", required_argument, nullptr, kGewicht},
+    {"potenzen", required_argument, nullptr, kPotenzen},
+    {"trennzeichen", required_argument, nullptr, kTrennzeichen},
+    {"indgewicht", required_argument, nullptr, kIndgewicht},
+    {"arbeitsmappe", required_argument, nullptr, kArbeitsmappe},
+    {"soziogramm", required_argument, nullptr, kSoziogramm},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     Parametertexte texte;
+    Zusatzausgaben zusaetze;
     std::string folder;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("quarvelin-cli %s\n", QUARVELIN_VERSION);
-            return 0;
-        }
-        std::string* target = nullptr;
-        std::string_view name = arg;
-        std::string_view inlineValue;
-        bool hasInline = false;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-            hasInline = true;
-        }
-        if (name == "-C")
-            target = &folder;
-        else if (name == "--gewicht")
-            target = &texte.gewicht;
-        else if (name == "--potenzen")
-            target = &texte.potenzen;
-        else if (name == "--trennzeichen")
-            target = &texte.trennzeichen;
-        else if (name == "--indgewicht")
-            target = &texte.indgewicht;
-        else
-            return BadUsage("unbekannte Option " + std::string(arg));
-        if (hasInline) {
-            *target = std::string(inlineValue);
-        } else {
-            if (i + 1 >= argc)
-                return BadUsage("zu " + std::string(arg) + " fehlt der Wert");
-            *target = argv[++i];
+    opterr = 0;  // the messages below are German
+    for (;;) {
+        const int previous = optind;
+        const int option = getopt_long(argc, argv, "+:C:h", kOptionen, nullptr);
+        if (option == -1)
+            break;
+        const std::string_view arg = argv[previous];
+        switch (option) {
+        case 'C': folder = optarg; break;
+        case kGewicht: texte.gewicht = optarg; break;
+        case kPotenzen: texte.potenzen = optarg; break;
+        case kTrennzeichen: texte.trennzeichen = optarg; break;
+        case kIndgewicht: texte.indgewicht = optarg; break;
+        case kArbeitsmappe: zusaetze.arbeitsmappe = optarg; break;
+        case kSoziogramm: zusaetze.soziogramm = optarg; break;
+        case 'h': return Ausgeben(kUsage);
+        case kVersion: return Ausgeben(std::string("quarvelin-cli ") + QUARVELIN_VERSION + "\n");
+        case ':': return BadUsage("zu " + std::string(arg) + " fehlt der Wert");
+        default: return BadUsage("unbekannte Option " + std::string(arg));
         }
     }
+    if (optind < argc)
+        return BadUsage("unerwartetes Argument " + std::string(argv[optind]));
 
+    // A file-size limit must end the run with its I/O message, not kill it.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        std::fprintf(stderr, "quarvelin-cli: Ordner %s: %s\n", folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "quarvelin-cli: Ordner %s: %s\n", folder.c_str(),
+                     DisplayText(IoMessage(IoCodeOf(errno))).c_str());
         return 1;
     }
 
     ReadDecimalSeparator();
     Fortschrittsanzeige anzeige;
     try {
-        Analyse(texte);
-    } catch (const Failure& failure) {
+        AnalyseMitZusaetzen(texte, zusaetze);
+    } catch (...) {
         anzeige.loeschen();
-        std::fprintf(stderr, "%s\n", DisplayText(failure.what()).c_str());
+        std::fprintf(stderr, "%s\n", DisplayText(MessageOf(std::current_exception())).c_str());
         return 1;
     }
     return 0;

@@ -78,13 +78,15 @@ void rechenschritte()
     indirektebeziehungenausgeben();
 }
 
-void lauf(const Parametertexte& texte, void (*schritte)())
+Berichtsart lauf(const Parametertexte& texte, void (*schritte)(), const std::function<void()>& berichtgeoeffnet)
 {
     parametertexte = texte;
     OpenInput("in.txt");
     CheckResult();
     OpenReport("out.txt");
     CheckResult();
+    if (berichtgeoeffnet)
+        berichtgeoeffnet();
     if (!texte.gewicht.empty())
         gewicht = AlsDouble(TextToReal(texte.gewicht));
     trennzeichen = texte.trennzeichen.empty() ? ";" : texte.trennzeichen;
@@ -97,7 +99,7 @@ void lauf(const Parametertexte& texte, void (*schritte)())
             EndLine();
             CheckResult();
         }
-        return;
+        return Berichtsart::NichtQuadratisch;
     }
     anzahlpersonen = static_cast<std::int32_t>(n);
     beziehungsmatrix.assign(static_cast<std::size_t>(n), integervektor(static_cast<std::size_t>(n), 0));
@@ -105,6 +107,7 @@ void lauf(const Parametertexte& texte, void (*schritte)())
         beziehungsmatrix[t / n][t % n] = zahlen[t];
     zahlen = {};
     schritte();
+    return Berichtsart::Vollstaendig;
 }
 
 void dateienschliessen()
@@ -115,12 +118,14 @@ void dateienschliessen()
 
 }  // namespace
 
-void AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)())
+Berichtsart AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)(),
+                                const std::function<void()>& berichtgeoeffnet)
 {
+    Berichtsart art{};
     {
         const FloatingPointRule regel;
         try {
-            lauf(texte, schritte);
+            art = lauf(texte, schritte, berichtgeoeffnet);
         } catch (const std::bad_alloc&) {
             dateienschliessen();
             Fail("Zu wenig Arbeitsspeicher");
@@ -134,6 +139,10 @@ void AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)())
     // not pass for success.
     if (const int code = CloseText(ReportRecord()); code != 0)
         Fail(IoMessage(code));
+    return art;
 }
 
-void Analyse(const Parametertexte& texte) { AnalyseMitSchritten(texte, rechenschritte); }
+Berichtsart Analyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet)
+{
+    return AnalyseMitSchritten(texte, rechenschritte, berichtgeoeffnet);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The analysis run: in.txt of the current folder in, out.txt out.
 
+#include <functional>
 #include <string>
 
 // The four parameter texts, as the window's edits (or the command line) hold
@@ -12,7 +13,19 @@ struct Parametertexte {
     std::string indgewicht;    // weight of degrees, default 1
 };
 
+// What a run that ended normally wrote to out.txt.
+enum class Berichtsart {
+    Vollstaendig,      // the whole report of a square matrix
+    NichtQuadratisch,  // the five lines of the not-square text
+};
+
 // Runs the whole analysis in the current working directory. A failure ends the
 // run by throwing Failure; out.txt then holds everything written before it.
-// Both files are closed when the run returns or throws.
-void Analyse(const Parametertexte& texte);
+// Both files are closed when the run returns or throws. berichtgeoeffnet, when
+// given, is called as soon as out.txt has been opened empty, before in.txt is
+// read: outputs of an earlier run that this one replaces go there, so that none
+// can outlive a failed run.
+Berichtsart Analyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet = {});
+
+// The shape of Analyse, for callers that take one run or another.
+using Laufeingang = Berichtsart (*)(const Parametertexte&, const std::function<void()>&);

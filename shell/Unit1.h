@@ -36,7 +36,7 @@ public:
     void Edit4Change(const QString& text);
 
     // The run that the button starts; tests put their own in its place.
-    std::function<void(const Parametertexte&)> run = Analyse;
+    std::function<void(const Parametertexte&)> run = [](const Parametertexte& texte) { Analyse(texte); };
 
     // Shows a failure of the run; by default a modal stop box with one OK
     // button. Tests capture the title and text here instead.

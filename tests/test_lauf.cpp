@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -263,7 +264,9 @@ TEST(Kommandozeile, UsageHelpAndVersion)
          {std::vector<std::string>{"--unbekannt"}, {"--potenzen"}, {"in.txt"}}) {
         const CliErgebnis e = RunCli(folder.path(), falsch);
         EXPECT_EQ(e.status, 2);
-        EXPECT_NE(e.fehler.find("Aufruf:"), std::string::npos);
+        // One line and a hint, not the whole help.
+        EXPECT_NE(e.fehler.find("Mehr mit --help."), std::string::npos);
+        EXPECT_EQ(std::count(e.fehler.begin(), e.fehler.end(), '\n'), 2);
         EXPECT_FALSE(fs::exists(folder.path() / "out.txt"));
     }
 }

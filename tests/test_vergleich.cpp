@@ -19,7 +19,7 @@ struct Ausgang {
     std::string fehler;
 };
 
-Ausgang Lauf(void (*analyse)(const Parametertexte&), const std::string& eingabe, const Parametertexte& texte)
+Ausgang Lauf(Laufeingang analyse, const std::string& eingabe, const Parametertexte& texte)
 {
     TempFolder folder;
     WriteBytes(folder.path() / "in.txt", eingabe);
@@ -27,7 +27,7 @@ Ausgang Lauf(void (*analyse)(const Parametertexte&), const std::string& eingabe,
     fs::current_path(folder.path());
     Ausgang ausgang;
     try {
-        analyse(texte);
+        analyse(texte, {});
     } catch (const Failure& f) {
         ausgang.fehler = f.what();
     }

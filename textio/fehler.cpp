@@ -1,6 +1,7 @@
 #include "textio/fehler.h"
 
 #include <cctype>
+#include <new>
 
 void Fail(const std::string& message) { throw Failure(message); }
 
@@ -35,4 +36,17 @@ std::string ProgramTitle(std::string_view executablePath)
     for (std::size_t i = 1; i < title.size(); ++i)
         title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
     return title;
+}
+
+std::string MessageOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Failure& failure) {
+        return failure.what();
+    } catch (const std::bad_alloc&) {
+        return "Zu wenig Arbeitsspeicher";
+    } catch (...) {
+        return "Der Lauf wurde durch einen unerwarteten internen Fehler beendet";
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Failures of a run: one exception type carrying the German message.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,3 +26,8 @@ std::string DisplayText(std::string_view message);
 // without folder and without everything from its first ".", the letters after
 // the first one in lower case.
 std::string ProgramTitle(std::string_view executablePath);
+
+// The message of any exception that ends a run: a Failure's own, "Zu wenig
+// Arbeitsspeicher" for exhausted memory, and a German text of its own for
+// anything else, so that no failure reaches the user unexplained or in English.
+std::string MessageOf(const std::exception_ptr& error);

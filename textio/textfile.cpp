@@ -13,14 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-TextRecord inputRecord;
-TextRecord reportRecord;
-int pendingCode = 0;
-
-constexpr char kCtrlZ = 0x1A;
-
 // Linux errno values that mean what the message table's codes mean.
 int IoCodeOf(int error)
 {
@@ -38,6 +30,14 @@ int IoCodeOf(int error)
     default: return error;
     }
 }
+
+namespace {
+
+TextRecord inputRecord;
+TextRecord reportRecord;
+int pendingCode = 0;
+
+constexpr char kCtrlZ = 0x1A;
 
 void SetPending(int error)
 {

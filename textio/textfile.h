@@ -25,6 +25,9 @@ struct TextRecord {
 TextRecord& InputRecord();
 TextRecord& ReportRecord();
 
+// The code of the message table (fehler.h's IoMessage) for an errno value.
+int IoCodeOf(int error);
+
 // The pending I/O code: 0 when none is pending.
 int PendingIoCode();
 

@@ -242,7 +242,10 @@ void literaleschritte()
 
 }  // namespace
 
-void LiteralAnalyse(const Parametertexte& texte) { AnalyseMitSchritten(texte, literaleschritte); }
+Berichtsart LiteralAnalyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet)
+{
+    return AnalyseMitSchritten(texte, literaleschritte, berichtgeoeffnet);
+}
 
 void LiteralIndirekt()
 {

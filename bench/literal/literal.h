@@ -4,7 +4,8 @@
 
 #include "run/analyse.h"
 
-void LiteralAnalyse(const Parametertexte& texte);
+// The same entry as Analyse, so that either can be handed where a run is due.
+Berichtsart LiteralAnalyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet = {});
 
 // Columns 2.15 and 2.16 and the detailed listing alone, on the network and
 // the position table that a run has left.
