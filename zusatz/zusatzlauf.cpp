@@ -5,8 +5,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+[[noreturn]] void systemfehler()
+{
+    Fail(IoMessage(IoCodeOf(errno)));
+}
 
 // A file of an earlier run goes; one that is not there is no failure.
 void entfernen(const std::string& datei)
@@ -14,10 +21,43 @@ void entfernen(const std::string& datei)
     if (datei.empty())
         return;
     if (std::remove(datei.c_str()) != 0 && errno != ENOENT)
-        Fail(IoMessage(IoCodeOf(errno)));
+        systemfehler();
+}
+
+// A new file beside datei whose name no other file has; created here, with the
+// permissions of any new file, so that no one else can take the name.
+std::string temporaerdateianlegen(const std::string& datei)
+{
+    const std::string::size_type schraegstrich = datei.rfind('/');
+    const std::string ordner = schraegstrich == std::string::npos ? "" : datei.substr(0, schraegstrich + 1);
+    const std::string name = schraegstrich == std::string::npos ? datei : datei.substr(schraegstrich + 1);
+    for (unsigned versuch = 0;; ++versuch) {
+        const std::string kandidat =
+            ordner + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(versuch) + ".tmp";
+        const int fd = ::open(kandidat.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return kandidat;
+        }
+        if (errno != EEXIST)
+            systemfehler();
+    }
 }
 
 }  // namespace
+
+void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben)
+{
+    const std::string temporaer = temporaerdateianlegen(datei);
+    try {
+        schreiben(temporaer);
+        if (std::rename(temporaer.c_str(), datei.c_str()) != 0)
+            systemfehler();
+    } catch (...) {
+        std::remove(temporaer.c_str());
+        throw;
+    }
+}
 
 void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {

@@ -5,6 +5,7 @@
 
 #include "run/analyse.h"
 
+#include <functional>
 #include <string>
 
 struct Zusatzausgaben {
@@ -18,3 +19,9 @@ struct Zusatzausgaben {
 // only when it is whole. An output that cannot be written fails like the run,
 // with the I/O message of its system error; out.txt is complete by then.
 void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze);
+
+// Makes datei whole or not at all: schreiben fills the new, empty file whose
+// name it is given, beside datei; only when it returns does that file take
+// datei's name. When schreiben throws, the temporary file goes and the
+// failure passes on.
+void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben);
