@@ -18,14 +18,6 @@
 
 namespace {
 
-constexpr const char* kNichtQuadratisch[5] = {
-    "Sie haben nicht eine quadratische Matrix eingegeben",
-    "oder Ihre Matrix enthält leere Zellen",
-    "oder Ihre Datei enthält nach der Matrix leere Zellen oder andere (unsichtbare) Zeichen.",
-    "Beim Einfügen von Tabellen aus Excel steht z.B. am Schluss ein Absatzzeichen, das",
-    "gelöscht werden muss.",
-};
-
 std::vector<std::int32_t> zahleneinlesen()
 {
     std::vector<std::int32_t> zahlen;
@@ -94,7 +86,7 @@ Berichtsart lauf(const Parametertexte& texte, void (*schritte)(), const std::fun
     std::vector<std::int32_t> zahlen = zahleneinlesen();
     const std::int64_t n = seitenlaenge(zahlen.size());
     if (n == 0) {
-        for (const char* zeile : kNichtQuadratisch) {
+        for (const char* zeile : nichtquadratischtext) {
             WriteText(zeile);
             EndLine();
             CheckResult();

@@ -125,42 +125,51 @@ void indirektebeziehungenausgeben()
         for (std::int32_t q = 0; q < n; ++q)
             zeilen[p] += (beziehungsmatrix[p][q] > 0 ? "1" : "0") + trennzeichen;
 
+    listendurchlaufen([&](std::int32_t i, std::int32_t d, const std::vector<std::int32_t>& zeilenpersonen,
+                          std::int32_t anzahl) {
+        if (d == 1) {
+            if (i > 0)
+                zeileschreiben("**********************");
+            Fortschritt("Detaillierte Auflistung", i, n);
+            WriteText("Beziehungsmatrix 1. Grades der ");
+            WriteInteger(i + 1);
+            WriteText(". Person:");
+        } else {
+            WriteText("Matrix der Beziehungen ");
+            WriteInteger(d);
+            WriteText("-ten Grades der ");
+            WriteInteger(i + 1);
+            WriteText("-ten Person:");
+        }
+        EndLine();
+        CheckResult();
+        std::size_t naechste = 0;
+        for (std::int32_t p = 0; p < n; ++p) {
+            const bool zeiledabei = naechste < zeilenpersonen.size() && zeilenpersonen[naechste] == p;
+            if (zeiledabei)
+                ++naechste;
+            zeileschreiben(zeiledabei ? zeilen[p] : nullzeile);
+        }
+        WriteText("Die Anzahl Beziehungen ");
+        WriteInteger(d);
+        WriteText(". Grades der ");
+        WriteInteger(i + 1);
+        WriteText(". Person betraegt: ");
+        WriteInteger(anzahl);
+        EndLine();
+        CheckResult();
+        EndLine();
+        CheckResult();
+    });
+    zeileschreiben("**********************");
+}
+
+void listendurchlaufen(const Listeneintrag& eintrag)
+{
     const Netz netz = netzaufbauen();
     std::vector<char> erreicht;
-    for (std::int32_t i = 0; i < n; ++i) {
-        Fortschritt("Detaillierte Auflistung", i, n);
+    for (std::int32_t i = 0; i < netz.n; ++i)
         gradedurchlaufen(netz, i, erreicht, [&](const Grad& grad, std::int32_t d) {
-            if (d == 1) {
-                WriteText("Beziehungsmatrix 1. Grades der ");
-                WriteInteger(i + 1);
-                WriteText(". Person:");
-            } else {
-                WriteText("Matrix der Beziehungen ");
-                WriteInteger(d);
-                WriteText("-ten Grades der ");
-                WriteInteger(i + 1);
-                WriteText("-ten Person:");
-            }
-            EndLine();
-            CheckResult();
-            std::size_t naechste = 0;
-            for (std::int32_t p = 0; p < n; ++p) {
-                const bool zeiledabei = naechste < grad.zeilen.size() && grad.zeilen[naechste] == p;
-                if (zeiledabei)
-                    ++naechste;
-                zeileschreiben(zeiledabei ? zeilen[p] : nullzeile);
-            }
-            WriteText("Die Anzahl Beziehungen ");
-            WriteInteger(d);
-            WriteText(". Grades der ");
-            WriteInteger(i + 1);
-            WriteText(". Person betraegt: ");
-            WriteInteger(grad.anzahl);
-            EndLine();
-            CheckResult();
-            EndLine();
-            CheckResult();
+            eintrag(i, d, grad.zeilen, grad.anzahl);
         });
-        zeileschreiben("**********************");
-    }
 }

@@ -35,18 +35,18 @@ void masse11bis13schreiben()
         }
     const std::int32_t paare = (reziproke - diagonale) / 2;
 
-    const double symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<long double>(reziproke) / positive);
+    symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<long double>(reziproke) / positive);
     WriteFixed(symmetrie, 5, 4);
     WriteText(trennzeichen);
     CheckResult();
 
     const long double verknuepft = 2.0L * static_cast<long double>(positive - paare);
-    const double verknuepftheit = AlsDouble(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
+    verknuepftheit = AlsDouble(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
     WriteFixed(verknuepftheit, 10, 4);
     WriteText(trennzeichen);
     CheckResult();
 
-    const double reflexivitaet = AlsDouble(static_cast<long double>(diagonale) / n);
+    reflexivitaet = AlsDouble(static_cast<long double>(diagonale) / n);
     WriteFixed(reflexivitaet, 9, 4);
     WriteText(trennzeichen);
     CheckResult();
@@ -71,7 +71,7 @@ void masse14und15schreiben()
     }
     // For one person the factor n / (n - 1) divides by zero, which ends the run here.
     const long double faktor = vernetzt ? Geteilt(n, n - 1) : Geteilt(gruppen, gruppen - 1);
-    const double cliquenmass = AlsDouble((1.0L - summe) * faktor);
+    cliquenmass = AlsDouble((1.0L - summe) * faktor);
     WriteFixed(cliquenmass, 4, 4);
     WriteText(trennzeichen);
     CheckResult();
@@ -84,7 +84,8 @@ void mass16schreiben()
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             summe = AlsDouble(static_cast<long double>(summe) + letztepotenz[i][j]);
-    if (summe != 0.0) {
+    indasym = summe != 0.0;
+    if (indasym) {
         WriteChar('1');
         WriteText(trennzeichen);
         WriteText("   ");

@@ -34,3 +34,16 @@ extern double maxeigenwert;
 extern double maxeigenwertzu;
 extern std::int32_t eigencode;
 extern std::int32_t eigencodezu;
+
+// Kept for the workbook, which is made from the run's values after the report.
+// Section 1's real measures 1.1, 1.2, 1.3 and 1.5, and item 1.6.
+extern double symmetrie;
+extern double verknuepftheit;
+extern double reflexivitaet;
+extern double cliquenmass;
+extern bool indasym;
+// The coefficients of the correlation tables: row i, column j at i * 16 + j.
+extern std::array<double, 256> pearsonkoeffizienten;
+extern std::array<double, 256> spearmankoeffizienten;
+// The five lines that stand for the report of a matrix that is not square.
+extern const std::array<const char*, 5> nichtquadratischtext;

@@ -142,6 +142,10 @@ void korrelationstabellenausgeben(bool verteilt)
             ziel.fehler = std::current_exception();
         }
     });
+    for (std::size_t k = 0; k < 256; ++k) {
+        pearsonkoeffizienten[k] = pearsonwerte[k].wert;
+        spearmankoeffizienten[k] = spearmanwerte[k].wert;
+    }
     const auto wert = [](const Koeffizient& k) {
         if (k.fehler)
             std::rethrow_exception(k.fehler);
