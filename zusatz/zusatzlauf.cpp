@@ -1,5 +1,7 @@
 #include "zusatz/zusatzlauf.h"
 
+#include "zusatz/arbeitsmappe.h"
+
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 
@@ -61,8 +63,11 @@ void GanzSchreiben(const std::string& datei, const std::function<void(const std:
 
 void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
-    Analyse(texte, [&] {
+    const Berichtsart art = Analyse(texte, [&] {
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
     });
+    if (!zusaetze.arbeitsmappe.empty())
+        GanzSchreiben(zusaetze.arbeitsmappe,
+                      [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, art); });
 }

@@ -1,0 +1,21 @@
+#pragma once
+// The report as a spreadsheet workbook (.xlsx), made from the values that the
+// run just left behind: the same figures as out.txt, but as numbers that a
+// spreadsheet under any regional settings reads as numbers.
+
+#include "run/analyse.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The most rows a sheet may hold.
+inline constexpr std::uint32_t kZeilenJeBlatt = 1048576;
+
+// Writes the workbook of a run that ended normally with art into datei.
+// soziogrammpng, when not empty, is a PNG picture that a last sheet
+// "Soziogramm" shows. The detailed listing continues on a further sheet
+// after zeilenjeblatt rows. A workbook that cannot be written fails with the
+// I/O message of its system error.
+void ArbeitsmappeSchreiben(const std::string& datei, Berichtsart art, std::string_view soziogrammpng = {},
+                           std::uint32_t zeilenjeblatt = kZeilenJeBlatt);
