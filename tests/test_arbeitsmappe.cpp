@@ -1,0 +1,210 @@
+// The workbook, read back by a real reader (openpyxl) and held against the
+// out.txt of the same run.
+
+#include "testhilfe.h"
+
+#include "textio/fehler.h"
+#include "zusatz/arbeitsmappe.h"
+#include "zusatz/zusatzlauf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBeispiel = fs::path(QUARVELIN_TEST_DATA) / ".." / ".." / "examples" / "schulklasse" / "in.txt";
+const std::string kPruefer = (fs::path(QUARVELIN_TEST_DATA) / ".." / "arbeitsmappe_pruefen.py").string();
+
+// Runs /usr/bin/python3 with the arguments; its exit status, its output in ausgabe.
+int Python(const std::vector<std::string>& args, std::string& ausgabe)
+{
+    TempFolder ablage;
+    const std::string datei = (ablage.path() / "ausgabe").string();
+    std::vector<std::string> argv{"/usr/bin/python3"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> zeiger;
+    for (std::string& a : argv)
+        zeiger.push_back(a.data());
+    zeiger.push_back(nullptr);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const int ziel = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        ::dup2(ziel, 1);
+        ::dup2(ziel, 2);
+        ::execv(zeiger[0], zeiger.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ausgabe = ReadBytes(datei);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Pruefen(const fs::path& folder, const std::string& mappe, std::uint32_t zeilenjeblatt = kZeilenJeBlatt)
+{
+    std::string ausgabe;
+    EXPECT_EQ(Python({kPruefer, (folder / mappe).string(), (folder / "out.txt").string(),
+                      (folder / "in.txt").string(), std::to_string(zeilenjeblatt)},
+                     ausgabe),
+              0)
+        << ausgabe;
+}
+
+// Runs the analysis in folder in this process, as the window does.
+class ImOrdner {
+public:
+    explicit ImOrdner(const fs::path& folder) : zurueck_(fs::current_path()) { fs::current_path(folder); }
+    ~ImOrdner() { fs::current_path(zurueck_); }
+
+private:
+    fs::path zurueck_;
+};
+
+std::vector<std::string> Dateien(const fs::path& folder)
+{
+    std::vector<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(folder))
+        namen.push_back(eintrag.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+TEST(Arbeitsmappe, HoldsEveryFigureOfTheExampleAsTheReportPrintsIt)
+{
+    TempFolder ohne;
+    TempFolder mit;
+    fs::copy_file(kBeispiel, ohne.path() / "in.txt");
+    fs::copy_file(kBeispiel, mit.path() / "in.txt");
+    ASSERT_EQ(RunCli(ohne.path(), {}).status, 0);
+    const CliErgebnis e = RunCli(mit.path(), {"--arbeitsmappe", "bericht.xlsx"});
+    ASSERT_EQ(e.status, 0) << e.fehler;
+    EXPECT_EQ(ReadBytes(mit.path() / "out.txt"), ReadBytes(ohne.path() / "out.txt"));
+    EXPECT_EQ(Dateien(mit.path()), (std::vector<std::string>{"bericht.xlsx", "in.txt", "out.txt"}));
+    Pruefen(mit.path(), "bericht.xlsx");
+}
+
+TEST(Arbeitsmappe, ALongListingContinuesOnFurtherSheets)
+{
+    TempFolder folder;
+    fs::copy_file(kBeispiel, folder.path() / "in.txt");
+    const ImOrdner im(folder.path());
+    const Berichtsart art = Analyse({});
+    // 14 persons: a matrix of the listing takes 14 rows, so 50 rows a sheet
+    // cut matrices in the middle.
+    ArbeitsmappeSchreiben("klein.xlsx", art, {}, 50);
+    Pruefen(folder.path(), "klein.xlsx", 50);
+    std::string blaetter;
+    ASSERT_EQ(Python({"-c", "import openpyxl; print(openpyxl.load_workbook('klein.xlsx').sheetnames[1:4])"}, blaetter), 0)
+        << blaetter;
+    EXPECT_EQ(blaetter, "['Indirekte Beziehungen', 'Indirekte Beziehungen 2', 'Indirekte Beziehungen 3']\n");
+}
+
+TEST(Arbeitsmappe, ShowsTheSociogramOnALastSheet)
+{
+    // A PNG of one white pixel.
+    const std::string png(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+        "\x01\x08\x02\x00\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\xf8\xff"
+        "\xff\x3f\x00\x05\xfe\x02\xfe\x0d\xef\x46\xb8\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        69);
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", "0 1 1 0");
+    WriteBytes(folder.path() / "bild.png", png);
+    const ImOrdner im(folder.path());
+    ArbeitsmappeSchreiben("mappe.xlsx", Analyse({}), png);
+    std::string ausgabe;
+    ASSERT_EQ(Python({"-c",
+                      "import openpyxl, zipfile\n"
+                      "print(openpyxl.load_workbook('mappe.xlsx').sheetnames)\n"
+                      "print(zipfile.ZipFile('mappe.xlsx').read('xl/media/image1.png') == open('bild.png', 'rb').read())"},
+                     ausgabe),
+              0)
+        << ausgabe;
+    EXPECT_EQ(ausgabe, "['Bericht', 'Indirekte Beziehungen', 'Beziehungsmatrix', 'Soziogramm']\nTrue\n");
+}
+
+TEST(Arbeitsmappe, ANotSquareInputGivesItsTextOnOneSheet)
+{
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", "1 2 3");
+    ASSERT_EQ(RunCli(folder.path(), {"--arbeitsmappe", "out.xlsx"}).status, 0);
+    std::string ausgabe;
+    ASSERT_EQ(Python({"-c",
+                      "import openpyxl\n"
+                      "m = openpyxl.load_workbook('" + (folder.path() / "out.xlsx").string() + "')\n"
+                      "print(m.sheetnames, [r[0] for r in m['Bericht'].iter_rows(values_only=True)][1])"},
+                     ausgabe),
+              0)
+        << ausgabe;
+    EXPECT_EQ(ausgabe, "['Bericht'] oder Ihre Matrix enthält leere Zellen\n");
+}
+
+TEST(Arbeitsmappe, AFailedRunLeavesNone)
+{
+    TempFolder folder;
+    fs::copy_file(kBeispiel, folder.path() / "in.txt");
+    WriteBytes(folder.path() / "out.xlsx", "von gestern");
+    const CliErgebnis e = RunCli(folder.path(), {"--gewicht", "abc", "--arbeitsmappe", "out.xlsx"});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.fehler, "'abc' ist kein gültiger Gleitkommawert.\n");
+    EXPECT_EQ(Dateien(folder.path()), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
+TEST(Arbeitsmappe, OneThatCannotBeWrittenFailsWithTheIoMessageAndOutTxtComplete)
+{
+    TempFolder vergleich;
+    fs::copy_file(kBeispiel, vergleich.path() / "in.txt");
+    ASSERT_EQ(RunCli(vergleich.path(), {}).status, 0);
+    const std::string bericht = ReadBytes(vergleich.path() / "out.txt");
+    {
+        SCOPED_TRACE("a folder that may not be written");
+        TempFolder folder;
+        fs::copy_file(kBeispiel, folder.path() / "in.txt");
+        fs::create_directory(folder.path() / "gesperrt");
+        fs::permissions(folder.path(), fs::perms::all);
+        fs::permissions(folder.path() / "in.txt", fs::perms::owner_all | fs::perms::others_read);
+        fs::permissions(folder.path() / "gesperrt", fs::perms::owner_all | fs::perms::others_read |
+                                                         fs::perms::others_exec);
+        const CliErgebnis e = RunCli(folder.path(), {"--arbeitsmappe", "gesperrt/out.xlsx"}, true);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, "Dateizugriff verweigert.\n");
+        EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), bericht);
+        EXPECT_TRUE(fs::is_empty(folder.path() / "gesperrt"));
+    }
+    {
+        // A file size limit that out.txt stays below but the sheets' rows do
+        // not: a write fails inside the library, in the middle of a sheet.
+        SCOPED_TRACE("a write that fails");
+        TempFolder folder;
+        fs::copy_file(kBeispiel, folder.path() / "in.txt");
+        const ImOrdner im(folder.path());
+        const Berichtsart art = Analyse({});
+        rlimit alt{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
+        rlimit eng = alt;
+        eng.rlim_cur = 100000;
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &eng), 0);
+        std::string meldung;
+        try {
+            GanzSchreiben("out.xlsx", [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, art); });
+        } catch (const Failure& f) {
+            meldung = f.what();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &alt);
+        std::signal(SIGXFSZ, signal);
+        EXPECT_EQ(meldung, IoMessage(EFBIG));
+        EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), bericht);
+        EXPECT_EQ(Dateien(folder.path()), (std::vector<std::string>{"in.txt", "out.txt"}));
+    }
+}
+
+}  // namespace
