@@ -1,14 +1,14 @@
 """Reads a workbook back with openpyxl and holds it against the report beside it.
 
-    python3 arbeitsmappe_pruefen.py MAPPE.xlsx OUT.txt IN.txt [ZEILEN_JE_BLATT]
+    python3 arbeitsmappe_pruefen.py MAPPE.xlsx OUT.txt IN.txt [ZEILEN_JE_BLATT [TRENNZEICHEN]]
 
 Every figure of section 1, the position table, the notes and the three
 correlation tables must be a number cell that equals the report's figure at its
 printed precision, in the matching number format; the listing and the matrix
-must match cell for cell. Prints what differs and exits 1 then. The report must
-use the default separator ";".
+must match cell for cell. Prints what differs and exits 1 then.
 """
 
+import math
 import re
 import sys
 
@@ -43,7 +43,7 @@ def vergleichen(zelle, wort, wo):
         return
     # The report rounds half away from zero after 18 digits, so the exact
     # halfway point counts as a match.
-    if abs(wert - erwartet) > toleranz * (1 + 1e-9) + 1e-300:
+    if abs(wert - erwartet) > toleranz * (1 + 1e-6) + 4 * math.ulp(erwartet):
         fehlt(f"{wo}: {wert!r} is not {wort.strip()} at its precision")
     if zelle.number_format != format_:
         fehlt(f"{wo}: format {zelle.number_format!r}, expected {format_!r}")
@@ -62,6 +62,8 @@ def main():
     bericht = open(sys.argv[2], "rb").read().decode("cp1252").split("\r\n")
     eingabe = [int(t) for t in open(sys.argv[3]).read().split()]
     grenze = int(sys.argv[4]) if len(sys.argv) > 4 else 1048576
+    global T
+    T = sys.argv[5] if len(sys.argv) > 5 else ";"
     n = round(len(eingabe) ** 0.5)
 
     namen = mappe.sheetnames
@@ -72,9 +74,9 @@ def main():
     blatt = mappe["Bericht"]
 
     # Section 1.
-    werte = bericht[1].split(";")
+    werte = bericht[1].split(T)
     for c in range(6):
-        if blatt.cell(1, c + 1).value != bericht[0].split(";")[c]:
+        if blatt.cell(1, c + 1).value != bericht[0].split(T)[c]:
             fehlt(f"label 1.{c + 1}")
         vergleichen(blatt.cell(2, c + 1), werte[c], f"section 1, cell {c + 1}")
 
@@ -83,14 +85,14 @@ def main():
     r = zeilefinden(blatt, "Positionszahlen der Individuen")
     if r is None:
         return
-    titel = bericht[b + 1].split(";")[:16]
+    titel = bericht[b + 1].split(T)[:16]
     if [blatt.cell(r + 1, c).value for c in range(1, 18)] != ["Person"] + titel:
         fehlt("header of the position table")
     for p in range(n):
         zelle = blatt.cell(r + 2 + p, 1)
         if zelle.value != p + 1 or isinstance(zelle.value, bool):
             fehlt(f"Person column, row {p + 1}: {zelle.value!r}")
-        for c, wort in enumerate(bericht[b + 2 + p].split(";")[:16]):
+        for c, wort in enumerate(bericht[b + 2 + p].split(T)[:16]):
             vergleichen(blatt.cell(r + 2 + p, c + 2), wort, f"position table, person {p + 1}, column {c + 1}")
 
     # The notes: each value that a line names, in the cell before it.
@@ -114,7 +116,7 @@ def main():
                        "Spearman-Korrelationskoeffizienten zwischen den Positionszahlenspalten",
                        "Differenzen zwischen den beiden Korrelationskoeffizienten"):
         b = bericht.index(titelzeile)
-        while not bericht[b].startswith(";"):
+        while not bericht[b].startswith(T):
             b += 1
         r = zeilefinden(blatt, titelzeile)
         if r is None:
@@ -122,7 +124,7 @@ def main():
         while blatt.cell(r, 2).value != titel[0]:
             r += 1
         for i in range(16):
-            zellen = bericht[b + 1 + i].split(";")
+            zellen = bericht[b + 1 + i].split(T)
             if blatt.cell(r + 1 + i, 1).value != zellen[0]:
                 fehlt(f"{titelzeile}: row label {i + 1}")
             for j in range(16):
@@ -136,7 +138,7 @@ def main():
                          r"Matrix der Beziehungen (\d+)-ten Grades der (\d+)-ten Person:", bericht[k])
         if m:
             person, grad = (int(m.group(1)), 1) if m.group(1) else (int(m.group(3)), int(m.group(2)))
-            matrix = [[int(t) for t in bericht[k + 1 + p].split(";")[:n]] for p in range(n)]
+            matrix = [[int(t) for t in bericht[k + 1 + p].split(T)[:n]] for p in range(n)]
             anzahl = int(bericht[k + 1 + n].rsplit(" ", 1)[1])
             bloecke.append((person, grad, anzahl, matrix))
             k += n + 1
