@@ -10,9 +10,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev xvfb xdotool fonts-dejavu-core fonts-liberation)
+          qt6-base-dev xvfb xdotool fonts-dejavu-core fonts-liberation
+          pkg-config libxlsxwriter-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev python3-openpyxl)
 fi
 
 missing=()

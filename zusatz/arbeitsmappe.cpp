@@ -318,6 +318,9 @@ lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, lxw_row_t zeile, c
 void bericht(lxw_workbook* mappe, const Formate& f)
 {
     Blatt blatt(mappe, "Bericht");
+    // Printed across, one page wide: the tables have seventeen columns.
+    worksheet_set_landscape(blatt.zeiger());
+    worksheet_fit_to_pages(blatt.zeiger(), 1, 0);
     lxw_row_t zeile = abschnitt1undpositionen(blatt, f);
     zeile = anmerkungen(blatt, f, zeile);
     const auto p = [](std::size_t i, std::size_t j) { return pearsonkoeffizienten[i * 16 + j]; };
