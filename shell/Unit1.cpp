@@ -1,6 +1,7 @@
 #include "shell/Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -109,7 +110,8 @@ TForm1::TForm1(QWidget* parent)
       Edit3(new QLineEdit(this)),
       Label4(new QLabel(this)),
       Edit4(new QLineEdit(this)),
-      Label5(new QLabel(this))
+      Label5(new QLabel(this)),
+      CheckBox1(new QCheckBox(QStringLiteral("Zusätzlich als Arbeitsmappe speichern (out.xlsx)"), this))
 {
     setWindowTitle(QStringLiteral("Quarvelin"));
     move(242, 178);
@@ -144,7 +146,13 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
+    CheckBox1->setGeometry(440, 280, 267, 21);
+    CheckBox1->setToolTip(QStringLiteral("Speichert den Bericht zusätzlich als Arbeitsmappe out.xlsx: dieselben Zahlen "
+                                         "wie out.txt, als Zahlen in Tabellenblättern (Bericht, Indirekte "
+                                         "Beziehungen, Beziehungsmatrix)"));
+
     setTabOrder(Edit3, Edit4);
+    setTabOrder(Edit4, CheckBox1);
     Button1->setFocus();
 
     showFailure = [this](const QString& title, const QString& text) {
@@ -168,7 +176,10 @@ void TForm1::Button1Click()
     try {
         {
             const BusyCursor busy;
-            run(texte_);
+            Zusatzausgaben zusaetze;
+            if (CheckBox1->isChecked())
+                zusaetze.arbeitsmappe = "out.xlsx";
+            run(texte_, zusaetze);
         }
         close();
         return;

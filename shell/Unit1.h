@@ -6,8 +6,9 @@
 
 #include <functional>
 
-#include "run/analyse.h"
+#include "zusatz/zusatzlauf.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,9 @@ public:
     QLabel* const Label4;
     QLineEdit* const Edit4;
     QLabel* const Label5;
+    // Unchecked at every start: a workbook of the user's own under that name
+    // must not vanish unasked.
+    QCheckBox* const CheckBox1;
 
     void Button1Click();
     void Edit1Change(const QString& text);
@@ -36,7 +40,7 @@ public:
     void Edit4Change(const QString& text);
 
     // The run that the button starts; tests put their own in its place.
-    std::function<void(const Parametertexte&)> run = [](const Parametertexte& texte) { Analyse(texte); };
+    std::function<void(const Parametertexte&, const Zusatzausgaben&)> run = AnalyseMitZusaetzen;
 
     // Shows a failure of the run; by default a modal stop box with one OK
     // button. Tests capture the title and text here instead.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -90,6 +91,7 @@ private slots:
 
     void runReceivesTheParameterTexts_data();
     void runReceivesTheParameterTexts();
+    void workbookOnlyWhenTheBoxIsChecked();
     void busyCursorOnlyWhileTheRunWorks_data();
     void busyCursorOnlyWhileTheRunWorks();
     void failureIsShownAndTheWindowStaysOpen_data();
@@ -202,7 +204,7 @@ void TestFenster::keyboardOrderStartsAtTheButton()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.Button1);
 
-    const QWidget* const order[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Button1};
+    const QWidget* const order[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.CheckBox1, form.Button1};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -259,7 +261,7 @@ void TestFenster::runReceivesTheParameterTexts()
 
     TForm1 form;
     std::optional<Parametertexte> received;
-    form.run = [&](const Parametertexte& texte) { received = texte; };
+    form.run = [&](const Parametertexte& texte, const Zusatzausgaben&) { received = texte; };
     form.show();
     const std::pair<QLineEdit*, QString> typing[] = {
         {form.Edit1, keys1}, {form.Edit2, keys2}, {form.Edit3, keys3}, {form.Edit4, keys4}};
@@ -276,6 +278,24 @@ void TestFenster::runReceivesTheParameterTexts()
     QCOMPARE(QByteArray::fromStdString(received->indgewicht), indgewicht);
 }
 
+void TestFenster::workbookOnlyWhenTheBoxIsChecked()
+{
+    for (const bool ankreuzen : {false, true}) {
+        TForm1 form;
+        std::optional<Zusatzausgaben> received;
+        form.run = [&](const Parametertexte&, const Zusatzausgaben& zusaetze) { received = zusaetze; };
+        form.show();
+        QVERIFY(!form.CheckBox1->isChecked());
+        QVERIFY(!form.CheckBox1->toolTip().isEmpty());
+        if (ankreuzen)
+            QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(received);
+        QCOMPARE(QString::fromStdString(received->arbeitsmappe), ankreuzen ? QStringLiteral("out.xlsx") : QString());
+        QCOMPARE(QString::fromStdString(received->soziogramm), QString());
+    }
+}
+
 void TestFenster::busyCursorOnlyWhileTheRunWorks_data()
 {
     QTest::addColumn<bool>("fails");
@@ -289,7 +309,7 @@ void TestFenster::busyCursorOnlyWhileTheRunWorks()
     TForm1 form;
     std::optional<Qt::CursorShape> duringRun;
     bool overriddenDuringDisplay = true;
-    form.run = [&](const Parametertexte&) {
+    form.run = [&](const Parametertexte&, const Zusatzausgaben&) {
         if (const QCursor* cursor = QGuiApplication::overrideCursor())
             duringRun = cursor->shape();
         if (fails)
@@ -324,7 +344,7 @@ void TestFenster::failureIsShownAndTheWindowStaysOpen()
 
     TForm1 form;
     int runs = 0;
-    form.run = [&](const Parametertexte&) {
+    form.run = [&](const Parametertexte&, const Zusatzausgaben&) {
         ++runs;
         if (message.isEmpty())
             throw std::bad_alloc();
@@ -347,7 +367,7 @@ void TestFenster::failureIsShownAndTheWindowStaysOpen()
 void TestFenster::failureBoxIsAModalStopBoxWithOneOkButton()
 {
     TForm1 form;
-    form.run = [](const Parametertexte&) { Fail("'<b>2</b>' ist kein gültiger Integerwert"); };
+    form.run = [](const Parametertexte&, const Zusatzausgaben&) { Fail("'<b>2</b>' ist kein gültiger Integerwert"); };
     form.show();
 
     // The box blocks the press; a timer inside its loop reads and confirms it.
