@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 
 namespace {
 
@@ -83,7 +83,14 @@ TEST(Kommandozeile, VersionIsOneLine)
     TempFolder folder;
     const CliErgebnis e = RunCli(folder.path(), {"--version"});
     EXPECT_EQ(e.status, 0);
-    EXPECT_TRUE(std::regex_match(e.ausgabe, std::regex("quarvelin-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << e.ausgabe;
+    const std::string kopf = "quarvelin-cli ";
+    ASSERT_GT(e.ausgabe.size(), kopf.size() + 1);
+    EXPECT_EQ(e.ausgabe.substr(0, kopf.size()), kopf);
+    EXPECT_EQ(e.ausgabe.back(), '\n');
+    const std::string version = e.ausgabe.substr(kopf.size(), e.ausgabe.size() - kopf.size() - 1);
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_TRUE(std::all_of(version.begin(), version.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }))
+        << version;
     EXPECT_EQ(e.fehler, "");
 }
 
