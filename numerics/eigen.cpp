@@ -10,7 +10,7 @@
 
 namespace {
 
-// One split-off step of the balancing: k and l are the current low and high.
+// balanc: one split-off step; k and l are the current low and high.
 void ExchangeRowColumn(int j, int m, TMatrix& a, int lb, int ub, TVector& scale, int k, int l)
 {
     scale[m] = j;
@@ -44,6 +44,7 @@ bool ColumnIsolated(const TMatrix& a, int j, int k, int l)
 
 } // namespace
 
+// balanc with radix 2: the row search, the column search, then the scaling sweeps.
 void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& scale)
 {
     constexpr long double radix = 2;
@@ -132,6 +133,7 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
     high = l;
 }
 
+// elmhes.
 void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVector& pivots)
 {
     for (int m = low + 1; m <= high - 1; ++m) {
@@ -167,6 +169,7 @@ void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVecto
     }
 }
 
+// eltran.
 void AccumulateTransforms(const TMatrix& a, int lb, int ub, int low, int high, const TIntVector& pivots,
                           TMatrix& z)
 {
@@ -188,6 +191,7 @@ void AccumulateTransforms(const TMatrix& a, int lb, int ub, int low, int high, c
     }
 }
 
+// cdiv: dividing by |br| + |bi| first keeps the products in range.
 void ComplexDivide(long double ar, long double ai, long double br, long double bi, long double& cr,
                    long double& ci)
 {
@@ -203,161 +207,12 @@ void ComplexDivide(long double ar, long double ai, long double br, long double b
 
 namespace {
 
-// Back-substitution for the vectors of the quasi-triangular matrix left by the
-// iteration, then the multiplication into z. norm is the sum over the
-// Hessenberg part of the matrix as the iteration received it.
-void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector& wr, const TVector& wi,
-                    TMatrix& z, long double norm)
-{
-    long double r = 0;
-    long double s = 0;
-    long double zz = 0;
+// The steps of hqr2, in its order. Negligibility is always tested as
+// tst1 + small == tst1, without a machine-precision constant.
 
-    for (int en = ub; en >= lb; --en) {
-        const long double p = wr[en];
-        long double q = wi[en];
-        const int na = en - 1;
-
-        if (q > 0)
-            continue;
-
-        if (q == 0) {
-            int m = en;
-            a[en][en] = 1;
-            for (int i = na; i >= lb; --i) {
-                const long double w = a[i][i] - p;
-                r = 0;
-                for (int j = m; j <= en; ++j)
-                    r += a[i][j] * a[j][en];
-                if (wi[i] < 0) {
-                    zz = w;
-                    s = r;
-                    continue;
-                }
-                m = i;
-                if (wi[i] == 0) {
-                    long double t = w;
-                    if (t == 0) {
-                        // A repeated eigenvalue: perturb it just below the
-                        // resolution of norm.
-                        const long double tst1 = norm;
-                        t = tst1;
-                        do {
-                            t = 0.01L * t;
-                        } while (norm + t > tst1);
-                    }
-                    a[i][en] = -r / t;
-                } else {
-                    const long double x = a[i][i + 1];
-                    const long double y = a[i + 1][i];
-                    q = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i];
-                    const long double t = (x * s - zz * r) / q;
-                    a[i][en] = t;
-                    if (std::fabs(x) > std::fabs(zz))
-                        a[i + 1][en] = (-r - w * t) / x;
-                    else
-                        a[i + 1][en] = (-s - y * t) / zz;
-                }
-                // Keep the vector from overflowing.
-                const long double t = std::fabs(a[i][en]);
-                if (t != 0) {
-                    const long double tst1 = t;
-                    const long double tst2 = tst1 + 1 / tst1;
-                    if (tst2 <= tst1) {
-                        for (int j = i; j <= en; ++j)
-                            a[j][en] = a[j][en] / t;
-                    }
-                }
-            }
-            continue;
-        }
-
-        // q < 0: the pair na, en; the vector goes to columns na (real part)
-        // and en (imaginary part).
-        int m = na;
-        if (std::fabs(a[en][na]) > std::fabs(a[na][en])) {
-            a[na][na] = q / a[en][na];
-            a[na][en] = -(a[en][en] - p) / a[en][na];
-        } else {
-            ComplexDivide(0, -a[na][en], a[na][na] - p, q, a[na][na], a[na][en]);
-        }
-        a[en][na] = 0;
-        a[en][en] = 1;
-        for (int i = na - 1; i >= lb; --i) {
-            const long double w = a[i][i] - p;
-            long double ra = 0;
-            long double sa = 0;
-            for (int j = m; j <= en; ++j) {
-                ra += a[i][j] * a[j][na];
-                sa += a[i][j] * a[j][en];
-            }
-            if (wi[i] < 0) {
-                zz = w;
-                r = ra;
-                s = sa;
-                continue;
-            }
-            m = i;
-            if (wi[i] == 0) {
-                ComplexDivide(-ra, -sa, w, q, a[i][na], a[i][en]);
-            } else {
-                const long double x = a[i][i + 1];
-                const long double y = a[i + 1][i];
-                long double vr = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i] - q * q;
-                const long double vi = (wr[i] - p) * 2 * q;
-                if (vr == 0 && vi == 0) {
-                    const long double tst1 =
-                        norm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(zz));
-                    vr = tst1;
-                    do {
-                        vr = 0.01L * vr;
-                    } while (tst1 + vr > tst1);
-                }
-                ComplexDivide(x * r - zz * ra + q * sa, x * s - zz * sa - q * ra, vr, vi, a[i][na], a[i][en]);
-                if (std::fabs(x) > std::fabs(zz) + std::fabs(q)) {
-                    a[i + 1][na] = (-ra - w * a[i][na] + q * a[i][en]) / x;
-                    a[i + 1][en] = (-sa - w * a[i][en] - q * a[i][na]) / x;
-                } else {
-                    ComplexDivide(-r - y * a[i][na], -s - y * a[i][en], zz, q, a[i + 1][na], a[i + 1][en]);
-                }
-            }
-            const long double t = FloatMax(std::fabs(a[i][na]), std::fabs(a[i][en]));
-            if (t != 0) {
-                const long double tst1 = t;
-                const long double tst2 = tst1 + 1 / tst1;
-                if (tst2 <= tst1) {
-                    for (int j = i; j <= en; ++j) {
-                        a[j][na] = a[j][na] / t;
-                        a[j][en] = a[j][en] / t;
-                    }
-                }
-            }
-        }
-    }
-
-    // Vectors of the eigenvalues that the balancing split off.
-    for (int i = lb; i <= ub; ++i) {
-        if (i >= low && i <= high)
-            continue;
-        for (int j = i; j <= ub; ++j)
-            z[i][j] = a[i][j];
-    }
-
-    // Back to the vectors of the balanced matrix.
-    for (int j = ub; j >= low; --j) {
-        const int m = IntMin(j, high);
-        for (int i = low; i <= high; ++i) {
-            long double sum = 0;
-            for (int k = low; k <= m; ++k)
-                sum += z[i][k] * a[k][j];
-            z[i][j] = sum;
-        }
-    }
-}
-
-} // namespace
-
-int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z)
+// hqr2, before the iteration: the sum of the Hessenberg part of the whole
+// range, and the eigenvalues that the balancing split off.
+long double HessenbergNorm(const TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi)
 {
     long double norm = 0;
     int k = lb;
@@ -370,38 +225,398 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
             wi[i] = 0;
         }
     }
+    return norm;
+}
+
+// hqr2: the l from which rows l..en form an unreduced block, found by looking
+// upwards from en for a negligible subdiagonal element.
+int UnreducedBlockStart(const TMatrix& a, int low, int en, long double norm)
+{
+    int l = en;
+    for (; l > low; --l) {
+        long double s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
+        if (s == 0)
+            s = norm;
+        const long double tst1 = s;
+        const long double tst2 = tst1 + std::fabs(a[l][l - 1]);
+        if (tst2 == tst1)
+            break;
+    }
+    return l;
+}
+
+// hqr2: the exceptional shift after 10 and 20 steps without a split. t
+// accumulates the shifts; x, y and w become the ad hoc shift of the step.
+void ExceptionalShift(TMatrix& a, int low, int en, long double& t, long double& x, long double& y, long double& w)
+{
+    const int na = en - 1;
+    const int enm2 = na - 1;
+    t += x;
+    for (int i = low; i <= en; ++i)
+        a[i][i] -= x;
+    const long double s = std::fabs(a[en][na]) + std::fabs(a[na][enm2]);
+    x = 0.75L * s;
+    y = x;
+    w = -0.4375L * s * s;
+}
+
+// hqr2: the lowest m >= l where two consecutive small subdiagonal elements let
+// the double step begin, with the first column p, q, r of its shifted product.
+int DoubleStepStart(const TMatrix& a, int l, int en, long double x, long double y, long double w, long double& p,
+                    long double& q, long double& r)
+{
+    int m = en - 2;
+    for (; m >= l; --m) {
+        const long double zz = a[m][m];
+        r = x - zz;
+        long double s = y - zz;
+        p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
+        q = a[m + 1][m + 1] - zz - r - s;
+        r = a[m + 2][m + 1];
+        s = std::fabs(p) + std::fabs(q) + std::fabs(r);
+        p = p / s;
+        q = q / s;
+        r = r / s;
+        if (m == l)
+            break;
+        const long double tst1 =
+            std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(zz) + std::fabs(a[m + 1][m + 1]));
+        const long double tst2 = tst1 + std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
+        if (tst2 == tst1)
+            break;
+    }
+    return m;
+}
+
+// hqr2: one double QR step on rows l..en and columns m..en, each reflection
+// applied also beyond the block and to z.
+void DoubleQRStep(TMatrix& a, int lb, int ub, int low, int high, int l, int m, int en, long double p, long double q,
+                  long double r, TMatrix& z)
+{
+    const int na = en - 1;
+    const int mp2 = m + 2;
+    // What the reduction left below the subdiagonal is written before it is read.
+    for (int i = mp2; i <= en; ++i) {
+        a[i][i - 2] = 0;
+        if (i != mp2)
+            a[i][i - 3] = 0;
+    }
+
+    long double x = 0;
+    for (int k = m; k <= na; ++k) {
+        const bool last = k == na;
+        if (k != m) {
+            p = a[k][k - 1];
+            q = a[k + 1][k - 1];
+            r = last ? 0 : a[k + 2][k - 1];
+            x = std::fabs(p) + std::fabs(q) + std::fabs(r);
+            if (x == 0)
+                continue;
+            p = p / x;
+            q = q / x;
+            r = r / x;
+        }
+        const long double s = TransferSign(std::sqrt(p * p + q * q + r * r), p);
+        if (k != m)
+            a[k][k - 1] = -s * x;
+        else if (l != m)
+            a[k][k - 1] = -a[k][k - 1];
+        p = p + s;
+        x = p / s;
+        const long double y = q / s;
+        const long double zz = r / s;
+        q = q / p;
+        r = r / p;
+        const int lastRow = IntMin(en, k + 3);
+        if (!last) {
+            for (int j = k; j <= ub; ++j) {
+                p = a[k][j] + q * a[k + 1][j] + r * a[k + 2][j];
+                a[k][j] -= p * x;
+                a[k + 1][j] -= p * y;
+                a[k + 2][j] -= p * zz;
+            }
+            for (int i = lb; i <= lastRow; ++i) {
+                p = x * a[i][k] + y * a[i][k + 1] + zz * a[i][k + 2];
+                a[i][k] -= p;
+                a[i][k + 1] -= p * q;
+                a[i][k + 2] -= p * r;
+            }
+            for (int i = low; i <= high; ++i) {
+                p = x * z[i][k] + y * z[i][k + 1] + zz * z[i][k + 2];
+                z[i][k] -= p;
+                z[i][k + 1] -= p * q;
+                z[i][k + 2] -= p * r;
+            }
+        } else {
+            for (int j = k; j <= ub; ++j) {
+                p = a[k][j] + q * a[k + 1][j];
+                a[k][j] -= p * x;
+                a[k + 1][j] -= p * y;
+            }
+            for (int i = lb; i <= lastRow; ++i) {
+                p = x * a[i][k] + y * a[i][k + 1];
+                a[i][k] -= p;
+                a[i][k + 1] -= p * q;
+            }
+            for (int i = low; i <= high; ++i) {
+                p = x * z[i][k] + y * z[i][k + 1];
+                z[i][k] -= p;
+                z[i][k + 1] -= p * q;
+            }
+        }
+    }
+}
+
+// hqr2: the plane rotation that makes the real pair na, en triangular, applied
+// also beyond the block and to z; x is a[en][na], zz = p + sign(p) sqrt(q).
+void RotateRealPair(TMatrix& a, int lb, int ub, int low, int high, int en, long double x, long double zz, TMatrix& z)
+{
+    const int na = en - 1;
+    const long double s = std::fabs(x) + std::fabs(zz);
+    long double p = x / s;
+    long double q = zz / s;
+    const long double r = std::sqrt(p * p + q * q);
+    p = p / r;
+    q = q / r;
+    for (int j = na; j <= ub; ++j) {
+        zz = a[na][j];
+        a[na][j] = q * zz + p * a[en][j];
+        a[en][j] = q * a[en][j] - p * zz;
+    }
+    for (int i = lb; i <= en; ++i) {
+        zz = a[i][na];
+        a[i][na] = q * zz + p * a[i][en];
+        a[i][en] = q * a[i][en] - p * zz;
+    }
+    for (int i = low; i <= high; ++i) {
+        zz = z[i][na];
+        z[i][na] = q * zz + p * z[i][en];
+        z[i][en] = q * z[i][en] - p * zz;
+    }
+}
+
+// hqr2: the 2 by 2 block na, en has split off, as a real or a complex pair.
+void TwoRoots(TMatrix& a, int lb, int ub, int low, int high, int en, long double x, long double y, long double w,
+              long double t, TVector& wr, TVector& wi, TMatrix& z)
+{
+    const int na = en - 1;
+    long double p = (y - x) * 0.5L;
+    long double q = p * p + w;
+    long double zz = std::sqrt(std::fabs(q));
+    a[en][en] = x + t;
+    x = a[en][en];
+    a[na][na] = y + t;
+    if (q >= 0) {
+        zz = p + TransferSign(zz, p);
+        wr[na] = x + zz;
+        wr[en] = wr[na];
+        if (zz != 0)
+            wr[en] = x - w / zz;
+        wi[na] = 0;
+        wi[en] = 0;
+        RotateRealPair(a, lb, ub, low, high, en, a[en][na], zz, z);
+    } else {
+        wr[na] = x + p;
+        wr[en] = x + p;
+        wi[na] = zz;
+        wi[en] = -zz;
+    }
+}
+
+// hqr2, back-substitution: keeps the vector in column en (and na) from
+// overflowing once 1/t is lost against t.
+void GuardOverflow(TMatrix& a, int i, int en, long double t)
+{
+    if (t == 0)
+        return;
+    const long double tst1 = t;
+    const long double tst2 = tst1 + 1 / tst1;
+    if (tst2 <= tst1) {
+        for (int j = i; j <= en; ++j)
+            a[j][en] = a[j][en] / t;
+    }
+}
+
+void GuardOverflow(TMatrix& a, int i, int na, int en, long double t)
+{
+    if (t == 0)
+        return;
+    const long double tst1 = t;
+    const long double tst2 = tst1 + 1 / tst1;
+    if (tst2 <= tst1) {
+        for (int j = i; j <= en; ++j) {
+            a[j][na] = a[j][na] / t;
+            a[j][en] = a[j][en] / t;
+        }
+    }
+}
+
+// hqr2, back-substitution: the vector of the real eigenvalue p = wr[en] into
+// column en. A pair i, i+1 above it is solved at i with the zz and s kept
+// from i+1.
+void RealVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi, long double norm)
+{
+    const long double p = wr[en];
+    const int na = en - 1;
+    long double s = 0;
+    long double zz = 0;
+    int m = en;
+    a[en][en] = 1;
+    for (int i = na; i >= lb; --i) {
+        const long double w = a[i][i] - p;
+        long double r = 0;
+        for (int j = m; j <= en; ++j)
+            r += a[i][j] * a[j][en];
+        if (wi[i] < 0) {
+            zz = w;
+            s = r;
+            continue;
+        }
+        m = i;
+        if (wi[i] == 0) {
+            long double t = w;
+            if (t == 0) {
+                // A repeated eigenvalue: perturb it just below the resolution of norm.
+                const long double tst1 = norm;
+                t = tst1;
+                do {
+                    t = 0.01L * t;
+                } while (norm + t > tst1);
+            }
+            a[i][en] = -r / t;
+        } else {
+            const long double x = a[i][i + 1];
+            const long double y = a[i + 1][i];
+            const long double q = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i];
+            const long double t = (x * s - zz * r) / q;
+            a[i][en] = t;
+            if (std::fabs(x) > std::fabs(zz))
+                a[i + 1][en] = (-r - w * t) / x;
+            else
+                a[i + 1][en] = (-s - y * t) / zz;
+        }
+        GuardOverflow(a, i, en, std::fabs(a[i][en]));
+    }
+}
+
+// hqr2, back-substitution: the vector of the complex pair na, en (q = wi[en]
+// < 0) into columns na (real part) and en (imaginary part).
+void ComplexVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi, long double norm)
+{
+    const long double p = wr[en];
+    const long double q = wi[en];
+    const int na = en - 1;
+    long double r = 0;
+    long double s = 0;
+    long double zz = 0;
+    int m = na;
+    if (std::fabs(a[en][na]) > std::fabs(a[na][en])) {
+        a[na][na] = q / a[en][na];
+        a[na][en] = -(a[en][en] - p) / a[en][na];
+    } else {
+        ComplexDivide(0, -a[na][en], a[na][na] - p, q, a[na][na], a[na][en]);
+    }
+    a[en][na] = 0;
+    a[en][en] = 1;
+    for (int i = na - 1; i >= lb; --i) {
+        const long double w = a[i][i] - p;
+        long double ra = 0;
+        long double sa = 0;
+        for (int j = m; j <= en; ++j) {
+            ra += a[i][j] * a[j][na];
+            sa += a[i][j] * a[j][en];
+        }
+        if (wi[i] < 0) {
+            zz = w;
+            r = ra;
+            s = sa;
+            continue;
+        }
+        m = i;
+        if (wi[i] == 0) {
+            ComplexDivide(-ra, -sa, w, q, a[i][na], a[i][en]);
+        } else {
+            const long double x = a[i][i + 1];
+            const long double y = a[i + 1][i];
+            long double vr = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i] - q * q;
+            const long double vi = (wr[i] - p) * 2 * q;
+            if (vr == 0 && vi == 0) {
+                const long double tst1 =
+                    norm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(zz));
+                vr = tst1;
+                do {
+                    vr = 0.01L * vr;
+                } while (tst1 + vr > tst1);
+            }
+            ComplexDivide(x * r - zz * ra + q * sa, x * s - zz * sa - q * ra, vr, vi, a[i][na], a[i][en]);
+            if (std::fabs(x) > std::fabs(zz) + std::fabs(q)) {
+                a[i + 1][na] = (-ra - w * a[i][na] + q * a[i][en]) / x;
+                a[i + 1][en] = (-sa - w * a[i][en] - q * a[i][na]) / x;
+            } else {
+                ComplexDivide(-r - y * a[i][na], -s - y * a[i][en], zz, q, a[i + 1][na], a[i + 1][en]);
+            }
+        }
+        GuardOverflow(a, i, na, en, FloatMax(std::fabs(a[i][na]), std::fabs(a[i][en])));
+    }
+}
+
+// hqr2, after the back-substitution: the vectors of the split-off eigenvalues,
+// then the multiplication into z that gives the vectors of the balanced matrix.
+void VectorsIntoZ(const TMatrix& a, int lb, int ub, int low, int high, TMatrix& z)
+{
+    for (int i = lb; i <= ub; ++i) {
+        if (i >= low && i <= high)
+            continue;
+        for (int j = i; j <= ub; ++j)
+            z[i][j] = a[i][j];
+    }
+    for (int j = ub; j >= low; --j) {
+        const int m = IntMin(j, high);
+        for (int i = low; i <= high; ++i) {
+            long double sum = 0;
+            for (int k = low; k <= m; ++k)
+                sum += z[i][k] * a[k][j];
+            z[i][j] = sum;
+        }
+    }
+}
+
+// hqr2: the eigenvectors of the quasi-triangular matrix that the iteration
+// left, for en = ub down to lb; a pair is solved at its second position.
+void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector& wr, const TVector& wi,
+                    TMatrix& z, long double norm)
+{
+    for (int en = ub; en >= lb; --en) {
+        const long double q = wi[en];
+        if (q > 0)
+            continue;
+        if (q == 0)
+            RealVector(a, lb, en, wr, wi, norm);
+        else
+            ComplexVector(a, lb, en, wr, wi, norm);
+    }
+    VectorsIntoZ(a, lb, ub, low, high, z);
+}
+
+} // namespace
+
+// hqr2: eigenvalues one or two at a time from the bottom of the block; t, the
+// sum of the exceptional shifts, and the budget itn carry over from one
+// eigenvalue to the next.
+int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z,
+                 const std::atomic<bool>* anhalten)
+{
+    const long double norm = HessenbergNorm(a, lb, ub, low, high, wr, wi);
 
     int itn = 30 * (ub - lb + 1);
     int en = high;
     long double t = 0;
-    long double p = 0;
-    long double q = 0;
-    long double r = 0;
-    long double s = 0;
-    long double w = 0;
-    long double x = 0;
-    long double y = 0;
-    long double zz = 0;
-
     while (en >= low) {
-        int its = 0;
         const int na = en - 1;
-        const int enm2 = na - 1;
-
-        // Iterate until one root or a pair splits off at the bottom.
+        int its = 0;
         for (;;) {
-            int l = en;
-            for (; l > low; --l) {
-                s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
-                if (s == 0)
-                    s = norm;
-                const long double tst1 = s;
-                const long double tst2 = tst1 + std::fabs(a[l][l - 1]);
-                if (tst2 == tst1)
-                    break;
-            }
-
-            x = a[en][en];
+            const int l = UnreducedBlockStart(a, low, en, norm);
+            long double x = a[en][en];
             if (l == en) {
                 a[en][en] = x + t;
                 wr[en] = a[en][en];
@@ -409,165 +624,26 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                 en = na;
                 break;
             }
-
-            y = a[na][na];
-            w = a[en][na] * a[na][en];
+            long double y = a[na][na];
+            long double w = a[en][na] * a[na][en];
             if (l == na) {
-                p = (y - x) * 0.5L;
-                q = p * p + w;
-                zz = std::sqrt(std::fabs(q));
-                a[en][en] = x + t;
-                x = a[en][en];
-                a[na][na] = y + t;
-                if (q >= 0) {
-                    zz = p + TransferSign(zz, p);
-                    wr[na] = x + zz;
-                    wr[en] = wr[na];
-                    if (zz != 0)
-                        wr[en] = x - w / zz;
-                    wi[na] = 0;
-                    wi[en] = 0;
-                    x = a[en][na];
-                    s = std::fabs(x) + std::fabs(zz);
-                    p = x / s;
-                    q = zz / s;
-                    r = std::sqrt(p * p + q * q);
-                    p = p / r;
-                    q = q / r;
-                    for (int j = na; j <= ub; ++j) {
-                        zz = a[na][j];
-                        a[na][j] = q * zz + p * a[en][j];
-                        a[en][j] = q * a[en][j] - p * zz;
-                    }
-                    for (int i = lb; i <= en; ++i) {
-                        zz = a[i][na];
-                        a[i][na] = q * zz + p * a[i][en];
-                        a[i][en] = q * a[i][en] - p * zz;
-                    }
-                    for (int i = low; i <= high; ++i) {
-                        zz = z[i][na];
-                        z[i][na] = q * zz + p * z[i][en];
-                        z[i][en] = q * z[i][en] - p * zz;
-                    }
-                } else {
-                    wr[na] = x + p;
-                    wr[en] = x + p;
-                    wi[na] = zz;
-                    wi[en] = -zz;
-                }
-                en = enm2;
+                TwoRoots(a, lb, ub, low, high, en, x, y, w, t, wr, wi, z);
+                en = na - 1;
                 break;
             }
-
             if (itn == 0)
                 return -en;
-
-            // Exceptional shift after 10 and 20 steps without a split.
-            if (its == 10 || its == 20) {
-                t += x;
-                for (int i = low; i <= en; ++i)
-                    a[i][i] -= x;
-                s = std::fabs(a[en][na]) + std::fabs(a[na][enm2]);
-                x = 0.75L * s;
-                y = x;
-                w = -0.4375L * s * s;
-            }
+            if (anhalten != nullptr && anhalten->load(std::memory_order_relaxed))
+                return kAngehalten;
+            if (its == 10 || its == 20)
+                ExceptionalShift(a, low, en, t, x, y, w);
             ++its;
             --itn;
-
-            // Start the double step at the lowest m where two consecutive
-            // small subdiagonal elements let it begin.
-            int m = enm2;
-            for (; m >= l; --m) {
-                zz = a[m][m];
-                r = x - zz;
-                s = y - zz;
-                p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
-                q = a[m + 1][m + 1] - zz - r - s;
-                r = a[m + 2][m + 1];
-                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                p = p / s;
-                q = q / s;
-                r = r / s;
-                if (m == l)
-                    break;
-                const long double tst1 =
-                    std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(zz) + std::fabs(a[m + 1][m + 1]));
-                const long double tst2 = tst1 + std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
-                if (tst2 == tst1)
-                    break;
-            }
-
-            const int mp2 = m + 2;
-            for (int i = mp2; i <= en; ++i) {
-                a[i][i - 2] = 0;
-                if (i != mp2)
-                    a[i][i - 3] = 0;
-            }
-
-            // Double QR step on rows l..en and columns m..en.
-            for (int kk = m; kk <= na; ++kk) {
-                const bool last = kk == na;
-                if (kk != m) {
-                    p = a[kk][kk - 1];
-                    q = a[kk + 1][kk - 1];
-                    r = last ? 0 : a[kk + 2][kk - 1];
-                    x = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                    if (x == 0)
-                        continue;
-                    p = p / x;
-                    q = q / x;
-                    r = r / x;
-                }
-                s = TransferSign(std::sqrt(p * p + q * q + r * r), p);
-                if (kk != m)
-                    a[kk][kk - 1] = -s * x;
-                else if (l != m)
-                    a[kk][kk - 1] = -a[kk][kk - 1];
-                p = p + s;
-                x = p / s;
-                y = q / s;
-                zz = r / s;
-                q = q / p;
-                r = r / p;
-                const int lastRow = IntMin(en, kk + 3);
-                if (!last) {
-                    for (int j = kk; j <= ub; ++j) {
-                        p = a[kk][j] + q * a[kk + 1][j] + r * a[kk + 2][j];
-                        a[kk][j] -= p * x;
-                        a[kk + 1][j] -= p * y;
-                        a[kk + 2][j] -= p * zz;
-                    }
-                    for (int i = lb; i <= lastRow; ++i) {
-                        p = x * a[i][kk] + y * a[i][kk + 1] + zz * a[i][kk + 2];
-                        a[i][kk] -= p;
-                        a[i][kk + 1] -= p * q;
-                        a[i][kk + 2] -= p * r;
-                    }
-                    for (int i = low; i <= high; ++i) {
-                        p = x * z[i][kk] + y * z[i][kk + 1] + zz * z[i][kk + 2];
-                        z[i][kk] -= p;
-                        z[i][kk + 1] -= p * q;
-                        z[i][kk + 2] -= p * r;
-                    }
-                } else {
-                    for (int j = kk; j <= ub; ++j) {
-                        p = a[kk][j] + q * a[kk + 1][j];
-                        a[kk][j] -= p * x;
-                        a[kk + 1][j] -= p * y;
-                    }
-                    for (int i = lb; i <= lastRow; ++i) {
-                        p = x * a[i][kk] + y * a[i][kk + 1];
-                        a[i][kk] -= p;
-                        a[i][kk + 1] -= p * q;
-                    }
-                    for (int i = low; i <= high; ++i) {
-                        p = x * z[i][kk] + y * z[i][kk + 1];
-                        z[i][kk] -= p;
-                        z[i][kk + 1] -= p * q;
-                    }
-                }
-            }
+            long double p = 0;
+            long double q = 0;
+            long double r = 0;
+            const int m = DoubleStepStart(a, l, en, x, y, w, p, q, r);
+            DoubleQRStep(a, lb, ub, low, high, l, m, en, p, q, r, z);
         }
     }
 
@@ -577,6 +653,7 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
     return 0;
 }
 
+// balbak.
 void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector& scale, int m)
 {
     if (m < lb)
@@ -605,7 +682,8 @@ void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector&
     }
 }
 
-int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z)
+int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z,
+               const std::atomic<bool>* anhalten)
 {
     TVector scale;
     TIntVector pivots;
@@ -617,7 +695,7 @@ int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z)
     BalanceMatrix(a, lb, ub, low, high, scale);
     ReduceToHessenberg(a, lb, ub, low, high, pivots);
     AccumulateTransforms(a, lb, ub, low, high, pivots, z);
-    const int code = HessenbergQR(a, lb, ub, low, high, wr, wi, z);
+    const int code = HessenbergQR(a, lb, ub, low, high, wr, wi, z, anhalten);
     if (code == 0)
         BackTransform(z, lb, ub, low, high, scale, ub);
     return code;

@@ -125,15 +125,6 @@ void restskalierungen(double wert, double x, std::int64_t durchlaeufe)
 
 }  // namespace
 
-integermatrix zurueckgesetzt(const integermatrix& m, std::int32_t n)
-{
-    integermatrix b(static_cast<std::size_t>(n), integervektor(static_cast<std::size_t>(n), 0));
-    for (std::int32_t i = 0; i < n; ++i)
-        for (std::int32_t j = 0; j < n; ++j)
-            b[i][j] = m[i][j] > 0 ? 1 : 0;
-    return b;
-}
-
 realmatrix alsreal(const integermatrix& m, std::int32_t n)
 {
     realmatrix a(static_cast<std::size_t>(n), realvektor(static_cast<std::size_t>(n), 0.0));
@@ -148,10 +139,10 @@ void spalten21bis25und27()
     const std::int32_t n = anzahlpersonen;
     positionszahlen.assign(16, realvektor(static_cast<std::size_t>(n), 0.0));
     positionszahlen[0] = zeilensummen(beziehungsmatrix, n);
-    const integermatrix b = zurueckgesetzt(beziehungsmatrix, n);
-    positionszahlen[1] = zeilensummen(b, n);
+    const realmatrix b = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
+    positionszahlen[1] = realzeilensummen(b, n);
     positionszahlen[2] = spaltensummen(beziehungsmatrix, n);
-    positionszahlen[3] = spaltensummen(b, n);
+    positionszahlen[3] = realspaltensummen(b, n);
 
     realmatrix summe;
     realmatrix potenz;
@@ -174,7 +165,7 @@ void spalten26und28()
 {
     const std::int32_t n = anzahlpersonen;
     realmatrix summe;
-    potenzschleife("Potenzen der zurückgesetzten Matrix", alsreal(zurueckgesetzt(beziehungsmatrix, n), n), potenzen, summe,
+    potenzschleife("Potenzen der zurückgesetzten Matrix", zuruecksetzen(alsreal(beziehungsmatrix, n), n), potenzen, summe,
                    letztepotenz);
     positionszahlen[5] = realzeilensummen(summe, n);
     positionszahlen[7] = realspaltensummen(summe, n);
@@ -204,7 +195,7 @@ void spalten211und212()
     gewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
     const double x = gewicht;
 
-    realmatrix m = alsreal(zurueckgesetzt(beziehungsmatrix, n), n);
+    realmatrix m = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
     realmatrix potenz = m;
     realmatrix summe = m;
     std::int32_t zaehler = 1;

@@ -15,6 +15,5 @@ void spalten29und210();
 // Takes x from the text of `gewicht`; rows 10 and 11 from the weighted power sum.
 void spalten211und212();
 
-// The reset matrix: 1 where a relationship value is above 0, else 0.
-integermatrix zurueckgesetzt(const integermatrix& m, std::int32_t n);
+// The value matrix; zuruecksetzen of it is the reset matrix.
 realmatrix alsreal(const integermatrix& m, std::int32_t n);

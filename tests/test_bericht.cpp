@@ -1,6 +1,6 @@
 // Whole reports, byte for byte: each folder of tests/data/bericht holds an
 // in.txt, the parameter texts (one "name=text" per line) and the out.txt the
-// run must write.
+// run must write; the README there says where each out.txt came from.
 
 #include "testhilfe.h"
 
@@ -43,6 +43,8 @@ TEST(Bericht, EveryFixtureComesOutByteForByte)
 {
     std::size_t faelle = 0;
     for (const fs::directory_entry& fall : fs::directory_iterator(QUARVELIN_TEST_DATA "/bericht")) {
+        if (!fall.is_directory())
+            continue;
         SCOPED_TRACE(fall.path().filename().string());
         TempFolder folder;
         fs::copy_file(fall.path() / "in.txt", folder.path() / "in.txt");

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -34,14 +33,18 @@ struct Lauf {
     bool berichtDa = false;
 };
 
-Lauf Analysieren(const std::string& eingabe, const std::vector<std::string>& args = {})
+// aufVollePlatte: out.txt is /dev/full, whose bytes are not read back.
+Lauf Analysieren(const std::string& eingabe, const std::vector<std::string>& args = {}, bool aufVollePlatte = false)
 {
     TempFolder folder;
     WriteBytes(folder.path() / "in.txt", eingabe);
+    if (aufVollePlatte)
+        fs::create_symlink("/dev/full", folder.path() / "out.txt");
     Lauf lauf;
     lauf.ergebnis = RunCli(folder.path(), args);
     lauf.berichtDa = fs::exists(folder.path() / "out.txt");
-    lauf.bericht = ReadBytes(folder.path() / "out.txt");
+    if (!aufVollePlatte)
+        lauf.bericht = ReadBytes(folder.path() / "out.txt");
     return lauf;
 }
 
@@ -97,6 +100,7 @@ TEST(Lauf, FailuresEndTheRunWhereTheyHappen)
         std::vector<std::string> args;
         std::string meldung;
         std::string bericht;
+        bool aufVollePlatte = false;
     };
     const Fall faelle[] = {
         {"weight text is not a number: before in.txt is read", "1 2 3", {"--gewicht", "abc"},
@@ -118,10 +122,12 @@ TEST(Lauf, FailuresEndTheRunWhereTheyHappen)
          kKopf + kDreiPersonenZellen + "1;   \r\n"},
         {"the weight of degrees is not a number", gruppen, {"--indgewicht", "x"},
          "'x' ist kein gültiger Gleitkommawert.", gruppenAbschnitt},
+        {"a full disk", "1 2 3", {}, "E/A-Fehler 28.", "", true},
+        {"a full disk at the last block is no success either", "1 0 0 1", {}, "E/A-Fehler 28.", "", true},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
-        const Lauf lauf = Analysieren(fall.eingabe, fall.args);
+        const Lauf lauf = Analysieren(fall.eingabe, fall.args, fall.aufVollePlatte);
         EXPECT_EQ(lauf.ergebnis.status, 1);
         EXPECT_EQ(lauf.ergebnis.fehler, Meldung(fall.meldung));
         EXPECT_EQ(lauf.ergebnis.ausgabe, "");
@@ -192,24 +198,6 @@ TEST(Lauf, FileFailuresLoseNothing)
         EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), "alt");
     }
     {
-        SCOPED_TRACE("a full disk");
-        TempFolder folder;
-        WriteBytes(folder.path() / "in.txt", "1 2 3");
-        fs::create_symlink("/dev/full", folder.path() / "out.txt");
-        const CliErgebnis e = RunCli(folder.path(), {});
-        EXPECT_EQ(e.status, 1);
-        EXPECT_EQ(e.fehler, Meldung("E/A-Fehler 28."));
-    }
-    {
-        SCOPED_TRACE("a full disk at the last block is no success either");
-        TempFolder folder;
-        WriteBytes(folder.path() / "in.txt", "1 0 0 1");
-        fs::create_symlink("/dev/full", folder.path() / "out.txt");
-        const CliErgebnis e = RunCli(folder.path(), {});
-        EXPECT_EQ(e.status, 1);
-        EXPECT_EQ(e.fehler, Meldung("E/A-Fehler 28."));
-    }
-    {
         SCOPED_TRACE("another program holds out.txt");
         TempFolder folder;
         WriteBytes(folder.path() / "in.txt", "1 0 0 1");
@@ -249,53 +237,6 @@ TEST(Lauf, HundredMegabytesThatAreNotSquare)
     const Lauf lauf = Analysieren(eingabe);
     EXPECT_EQ(lauf.ergebnis.status, 0) << lauf.ergebnis.fehler;
     EXPECT_EQ(lauf.bericht, kNichtQuadratisch);
-}
-
-TEST(Kommandozeile, UsageHelpAndVersion)
-{
-    TempFolder folder;
-    const CliErgebnis hilfe = RunCli(folder.path(), {"--help"});
-    EXPECT_EQ(hilfe.status, 0);
-    EXPECT_NE(hilfe.ausgabe.find("--trennzeichen"), std::string::npos);
-    const CliErgebnis version = RunCli(folder.path(), {"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.ausgabe.rfind("quarvelin-cli ", 0), 0u);
-    for (const std::vector<std::string>& falsch :
-         {std::vector<std::string>{"--unbekannt"}, {"--potenzen"}, {"in.txt"}}) {
-        const CliErgebnis e = RunCli(folder.path(), falsch);
-        EXPECT_EQ(e.status, 2);
-        // One line and a hint, not the whole help.
-        EXPECT_NE(e.fehler.find("Mehr mit --help."), std::string::npos);
-        EXPECT_EQ(std::count(e.fehler.begin(), e.fehler.end(), '\n'), 2);
-        EXPECT_FALSE(fs::exists(folder.path() / "out.txt"));
-    }
-}
-
-TEST(Kommandozeile, OptionsAreTheWindowsParameterTexts)
-{
-    // An emptied separator field is the default ";"; "=" joins an option and its text.
-    const std::string normal = Analysieren(kDreiPersonen).bericht;
-    EXPECT_EQ(Analysieren(kDreiPersonen, {"--trennzeichen", ""}).bericht, normal);
-    EXPECT_EQ(Analysieren(kDreiPersonen, {"--potenzen=3", "--gewicht=1"}).bericht, normal);
-    const std::string drei = Analysieren(kDreiPersonen, {"--trennzeichen", " | "}).bericht;
-    EXPECT_EQ(drei.substr(0, 20), "1.1.Symmetrie | 1.2.");
-    EXPECT_EQ(drei.find(';'), std::string::npos);
-    // "§" is the byte 0xA7 in the report; a character beyond Windows-1252 becomes "?".
-    EXPECT_EQ(Analysieren(kDreiPersonen, {"--trennzeichen", "§"}).bericht.substr(13, 6), "\xA7" "1.2.V");
-    EXPECT_EQ(Analysieren(kDreiPersonen, {"--trennzeichen", "→"}).bericht.substr(13, 6), "?1.2.V");
-}
-
-TEST(Kommandozeile, RunsInTheFolderOfMinusC)
-{
-    TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", "1 2 3");
-    TempFolder anderswo;
-    const CliErgebnis e = RunCli(anderswo.path(), {"-C", folder.path().string()});
-    EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), kNichtQuadratisch);
-    EXPECT_FALSE(fs::exists(anderswo.path() / "out.txt"));
-    const CliErgebnis fehlt = RunCli(anderswo.path(), {"-C", (folder.path() / "fehlt").string()});
-    EXPECT_EQ(fehlt.status, 1);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "sozroutinen/sozroutinen.h"
-#include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "testhilfe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +13,6 @@ namespace {
 // tie 1 + 2^-53 in extended precision and from there to the even 1.
 constexpr double kEins = 1.0;
 constexpr double kKnappUeberHalbemUlp = 0x1.0000002p-53;
-
-std::string meldung(void (*aufruf)())
-{
-    try {
-        FloatingPointRule regel;
-        aufruf();
-    } catch (const Failure& f) {
-        return f.what();
-    }
-    return "";
-}
 
 TEST(Potenz, MultipliziertWiederholt)
 {
@@ -201,28 +189,28 @@ TEST(Zuruecksetzen, EinsNurFuerPositiveWerte)
 
 TEST(Gleitkommaregel, UeberlaufBeendetDieRechnung)
 {
-    EXPECT_EQ(meldung([] { potenz(2000, 2.0); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { skalieren({{1e200, 1.0}, {1.0, 1.0}}, 2, 1e200); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { matrixprodukt({{1e200, 1e200}, {1, 1}}, {{1e200, 1}, {1e200, 1}}, 2); }),
+    EXPECT_EQ(FehlermeldungVon([] { potenz(2000, 2.0); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { skalieren({{1e200, 1.0}, {1.0, 1.0}}, 2, 1e200); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { matrixprodukt({{1e200, 1e200}, {1, 1}}, {{1e200, 1}, {1e200, 1}}, 2); }),
               "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { matrixsumme({{1.7e308, 1}, {1, 1}}, {{1.7e308, 1}, {1, 1}}, 2); }),
+    EXPECT_EQ(FehlermeldungVon([] { matrixsumme({{1.7e308, 1}, {1, 1}}, {{1.7e308, 1}, {1, 1}}, 2); }),
               "Gleitkommaüberlauf");
 }
 
 TEST(Gleitkommaregel, UeberlaufImLetztenSchrittZeigtSichVorDerRueckkehr)
 {
-    EXPECT_EQ(meldung([] { potenz(1024, 2.0); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { skalieren({{1e200}}, 1, 1e200); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { matrixsumme({{1.7e308}}, {{1.7e308}}, 1); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { matrixprodukt({{1e200}}, {{1e200}}, 1); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { realzeilensummen({{0, 0}, {1.7e308, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { realspaltensummen({{0, 1.7e308}, {0, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { potenz(1024, 2.0); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { skalieren({{1e200}}, 1, 1e200); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { matrixsumme({{1.7e308}}, {{1.7e308}}, 1); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { matrixprodukt({{1e200}}, {{1e200}}, 1); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { realzeilensummen({{0, 0}, {1.7e308, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { realspaltensummen({{0, 1.7e308}, {0, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
 }
 
 TEST(Gleitkommaregel, NullvektorWirdNichtGeteilt)
 {
-    EXPECT_EQ(meldung([] { EXPECT_EQ(normieren({0, 0, 0}, 3), (realvektor{0, 0, 0})); }), "");
-    EXPECT_EQ(meldung([] { EXPECT_EQ(potenz(1023, 2.0), 0x1p1023); }), "");
+    EXPECT_EQ(FehlermeldungVon([] { EXPECT_EQ(normieren({0, 0, 0}, 3), (realvektor{0, 0, 0})); }), "");
+    EXPECT_EQ(FehlermeldungVon([] { EXPECT_EQ(potenz(1023, 2.0), 0x1p1023); }), "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -41,7 +42,7 @@ struct Solution {
 };
 
 // Solves a copy of a, allocated as the analysis run does it.
-Solution Solve(const TMatrix& a, int n)
+Solution Solve(const TMatrix& a, int n, const std::atomic<bool>* anhalten = nullptr)
 {
     Solution s;
     TMatrix work = a;
@@ -49,7 +50,7 @@ Solution Solve(const TMatrix& a, int n)
     AllocVector(s.wi, n);
     AllocMatrix(s.z, n, n);
     FloatingPointRule rule;
-    s.code = EigenSolve(work, 1, n, s.wr, s.wi, s.z);
+    s.code = EigenSolve(work, 1, n, s.wr, s.wi, s.z, anhalten);
     return s;
 }
 
@@ -568,6 +569,45 @@ TEST(EigenSolve, ExhaustedBudgetReturnsMinusEn)
     const Solution s = Solve(FromRows(cases[2].a), 4);
     EXPECT_EQ(s.wi[4], 0);
     EXPECT_TRUE(Near(s.wr[4] * s.wr[4] + s.wr[4] - 1, 0.0L, 1e-9L));
+}
+
+TEST(EigenSolve, StopFlagEndsTheIterationBeforeTheNextQRStep)
+{
+    // A set flag is looked at only where a QR step is due: a solve that needs
+    // none ends normally, every other one with kAngehalten, even one that
+    // would exhaust its budget. A clear flag changes no bit.
+    struct Case {
+        std::string name;
+        Rows a;
+        int codeWhenStopped;
+    };
+    const Case cases[] = {
+        {"upper triangular", {{1, 2, 3}, {0, 4, 5}, {0, 0, 6}}, 0},
+        {"rotation, a pair at once", {{0, -1}, {1, 0}}, 0},
+        {"real eigenvalues", {{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}, kAngehalten},
+        {"complex pairs", {{0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}}, kAngehalten},
+        {"budget would run out", {{0, 0, 0, 1}, {1, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}}, kAngehalten},
+    };
+    const std::atomic<bool> gesetzt{true};
+    const std::atomic<bool> frei{false};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.a.size());
+        const TMatrix a = FromRows(c.a);
+        const Solution ohne = Solve(a, n);
+        const Solution gestoppt = Solve(a, n, &gesetzt);
+        EXPECT_EQ(gestoppt.code, c.codeWhenStopped);
+        if (gestoppt.code == 0) {
+            EXPECT_EQ(gestoppt.wr, ohne.wr);
+            EXPECT_EQ(gestoppt.wi, ohne.wi);
+            EXPECT_EQ(gestoppt.z, ohne.z);
+        }
+        const Solution weiter = Solve(a, n, &frei);
+        EXPECT_EQ(weiter.code, ohne.code);
+        EXPECT_EQ(weiter.wr, ohne.wr);
+        EXPECT_EQ(weiter.wi, ohne.wi);
+        EXPECT_EQ(weiter.z, ohne.z);
+    }
 }
 
 TEST(EigenSolve, RandomMatricesGiveEigenpairsWithTinyResiduals)

@@ -1,6 +1,5 @@
 #include "sozroutinen/sozroutinen.h"
-#include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "testhilfe.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +8,6 @@
 #include <vector>
 
 namespace {
-
-std::string meldung(void (*aufruf)())
-{
-    try {
-        FloatingPointRule regel;
-        aufruf();
-    } catch (const Failure& f) {
-        return f.what();
-    }
-    return "";
-}
 
 double naiverMittelwert(const realvektor& v)
 {
@@ -191,17 +179,17 @@ TEST(Spearman, MinusZweiWennAlleWerteGleichSind)
 
 TEST(Gleitkommaregel, ZuWenigeWerteSindUngueltig)
 {
-    EXPECT_EQ(meldung([] { mittelwert({}, 0); }), "Ungültige Gleitkommaoperation");
-    EXPECT_EQ(meldung([] { standardabweichung({5}, 1); }), "Ungültige Gleitkommaoperation");
-    EXPECT_EQ(meldung([] { pearson({1}, {2}, 1); }), "Ungültige Gleitkommaoperation");
+    EXPECT_EQ(FehlermeldungVon([] { mittelwert({}, 0); }), "Ungültige Gleitkommaoperation");
+    EXPECT_EQ(FehlermeldungVon([] { standardabweichung({5}, 1); }), "Ungültige Gleitkommaoperation");
+    EXPECT_EQ(FehlermeldungVon([] { pearson({1}, {2}, 1); }), "Ungültige Gleitkommaoperation");
 }
 
 TEST(Gleitkommaregel, StreuungDerXSpalteWirdZuerstGeprueft)
 {
     // The squares of y overflow; with x constant they are never formed.
-    EXPECT_EQ(meldung([] { EXPECT_EQ(pearson({1, 1}, {1e200, -1e200}, 2), -2.0); }), "");
-    EXPECT_EQ(meldung([] { pearson({1e200, -1e200}, {1, 1}, 2); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(meldung([] { pearson({1e200, -1e200}, {1, 2}, 2); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { EXPECT_EQ(pearson({1, 1}, {1e200, -1e200}, 2), -2.0); }), "");
+    EXPECT_EQ(FehlermeldungVon([] { pearson({1e200, -1e200}, {1, 1}, 2); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { pearson({1e200, -1e200}, {1, 2}, 2); }), "Gleitkommaüberlauf");
 }
 
 }  // namespace

@@ -12,16 +12,6 @@
 
 namespace {
 
-std::string FehlerVon(void (*schritt)())
-{
-    try {
-        schritt();
-    } catch (const Failure& f) {
-        return f.what();
-    }
-    return "";
-}
-
 volatile double nullDouble = 0.0;
 volatile long double nullExtended = 0.0L;
 volatile double groessterDouble = DBL_MAX;
@@ -32,19 +22,19 @@ TEST(Gleitkomma, FaultsEndWithTheirMessagesWhileTheRuleHolds)
 {
     const FloatingPointRule regel;
     // Double arithmetic traps in place.
-    EXPECT_EQ(FehlerVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
-    EXPECT_EQ(FehlerVon([] { ergebnis = nullDouble / nullDouble; }), "Ungültige Gleitkommaoperation");
-    EXPECT_EQ(FehlerVon([] { ergebnis = groessterDouble * 2.0; }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = nullDouble / nullDouble; }), "Ungültige Gleitkommaoperation");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = groessterDouble * 2.0; }), "Gleitkommaüberlauf");
     // Extended values: stored into a double, and divided.
-    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(riesigExtended); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(-riesigExtended); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(1.0L, nullExtended)); }), "Gleitkommadivision durch Null");
-    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(nullExtended, nullExtended)); }),
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(riesigExtended); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(-riesigExtended); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(Geteilt(1.0L, nullExtended)); }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(Geteilt(nullExtended, nullExtended)); }),
               "Ungültige Gleitkommaoperation");
     // Underflow is silent, and the rule still holds after a fault.
-    EXPECT_EQ(FehlerVon([] { ergebnis = DBL_MIN * (DBL_MIN + nullDouble); }), "");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = DBL_MIN * (DBL_MIN + nullDouble); }), "");
     EXPECT_EQ(ergebnis, 0.0);
-    EXPECT_EQ(FehlerVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
 }
 
 TEST(Gleitkomma, StoringIntoADoubleOverflowsExactlyWhereRoundingDoes)
@@ -54,7 +44,7 @@ TEST(Gleitkomma, StoringIntoADoubleOverflowsExactlyWhereRoundingDoes)
     const long double darunter = std::nextafter(kDoubleUeberlauf, 0.0L);
     EXPECT_EQ(AlsDouble(darunter), DBL_MAX);
     EXPECT_EQ(AlsDouble(-darunter), -DBL_MAX);
-    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(kDoubleUeberlauf); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(kDoubleUeberlauf); }), "Gleitkommaüberlauf");
     EXPECT_EQ(AlsDouble(0x1p-1100L), 0.0);
 }
 

@@ -1,6 +1,5 @@
 #include "textio/umwandlung.h"
 
-#include "textio/fehler.h"
 #include "textio/zahlformat.h"
 #include "testhilfe.h"
 
@@ -189,28 +188,18 @@ private:
     std::string saved_;
 };
 
-std::string FailureOf(void (*call)())
-{
-    try {
-        call();
-    } catch (const Failure& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
-
 TEST(TextConversions, ValuesAndMessages)
 {
     SeparatorScope german(",");
     EXPECT_EQ(TextToInteger(" 12"), 12);
     EXPECT_EQ(TextToReal(" 1,5 "), 1.5L);
     EXPECT_EQ(TextToReal("1E3"), 1000.0L);
-    EXPECT_EQ(FailureOf([] { TextToInteger("12 "); }), "'12 ' ist kein gültiger Integerwert");
-    EXPECT_EQ(FailureOf([] { TextToInteger("1,0"); }), "'1,0' ist kein gültiger Integerwert");
-    EXPECT_EQ(FailureOf([] { TextToInteger(""); }), "'' ist kein gültiger Integerwert");
-    EXPECT_EQ(FailureOf([] { TextToReal("1.5"); }), "'1.5' ist kein gültiger Gleitkommawert");
-    EXPECT_EQ(FailureOf([] { TextToReal("1.000,5"); }), "'1.000,5' ist kein gültiger Gleitkommawert");
-    EXPECT_EQ(FailureOf([] { TextToReal("1e5000"); }), "'1e5000' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(FehlermeldungVon([] { TextToInteger("12 "); }), "'12 ' ist kein gültiger Integerwert");
+    EXPECT_EQ(FehlermeldungVon([] { TextToInteger("1,0"); }), "'1,0' ist kein gültiger Integerwert");
+    EXPECT_EQ(FehlermeldungVon([] { TextToInteger(""); }), "'' ist kein gültiger Integerwert");
+    EXPECT_EQ(FehlermeldungVon([] { TextToReal("1.5"); }), "'1.5' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(FehlermeldungVon([] { TextToReal("1.000,5"); }), "'1.000,5' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(FehlermeldungVon([] { TextToReal("1e5000"); }), "'1e5000' ist kein gültiger Gleitkommawert");
 }
 
 // Sets one environment variable for the scope and restores it afterwards.

@@ -74,10 +74,6 @@ TEST(Vergleich, FastAndPlainRunsWriteTheSameBytes)
     EXPECT_LT(fehlschlaege, 270);
 }
 
-}  // namespace
-
-namespace {
-
 // Powers that repeat or vanish: cycles, unions of cycles, cycles with tails.
 TEST(Vergleich, RepeatingPowersGiveTheSameBytesAsEveryPass)
 {
@@ -118,24 +114,17 @@ TEST(Vergleich, RepeatingPowersGiveTheSameBytesAsEveryPass)
             }
 }
 
-}  // namespace
-
-namespace {
-
 // Large enough for the matrix products to be spread over the threads.
 TEST(Vergleich, ADenseNetworkOnAllCores)
 {
     // Values -1, 0 and 1 keep the power sums of 130 persons far from overflow.
     const std::string eingabe = ZufallsNetz(130, 0.9, 4711, -1, 1);
-    for (const char* potenzen : {"5"}) {
-        SCOPED_TRACE(std::string("potenzen '") + potenzen + "'");
-        const Parametertexte texte{"", potenzen, "", ""};
-        const Ausgang schnell = Lauf(Analyse, eingabe, texte);
-        const Ausgang literal = Lauf(LiteralAnalyse, eingabe, texte);
-        EXPECT_EQ(schnell.fehler, literal.fehler);
-        EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
-        EXPECT_GT(schnell.bericht.size(), 1000u);
-    }
+    const Parametertexte texte{"", "5", "", ""};
+    const Ausgang schnell = Lauf(Analyse, eingabe, texte);
+    const Ausgang literal = Lauf(LiteralAnalyse, eingabe, texte);
+    EXPECT_EQ(schnell.fehler, literal.fehler);
+    EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
+    EXPECT_GT(schnell.bericht.size(), 1000u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "testhilfe.h"
 
+#include "textio/fehler.h"
+#include "textio/gleitkomma.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -35,10 +38,22 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
     out << bytes;
 }
 
-CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody)
+std::string FehlermeldungVon(const std::function<void()>& call)
+{
+    try {
+        const FloatingPointRule regel;
+        call();
+    } catch (const Failure& f) {
+        return f.what();
+    }
+    return "";
+}
+
+CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody,
+                   const std::filesystem::path& standardOutput)
 {
     TempFolder streams;
-    const std::string out = (streams.path() / "stdout").string();
+    const std::string out = standardOutput.empty() ? (streams.path() / "stdout").string() : standardOutput.string();
     const std::string err = (streams.path() / "stderr").string();
     std::string programm = QUARVELIN_CLI;
     if (asNobody) {
@@ -78,7 +93,8 @@ CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::s
     ::waitpid(child, &status, 0);
     CliErgebnis result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.ausgabe = ReadBytes(out);
+    if (standardOutput.empty())
+        result.ausgabe = ReadBytes(out);
     result.fehler = ReadBytes(err);
     return result;
 }

@@ -3,7 +3,9 @@
 
 #include <cfenv>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 // A fresh empty folder below the system's temporary folder, removed again at
 // the end of the test.
@@ -22,7 +24,9 @@ private:
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
-#include <vector>
+// The message of the Failure that ends call, run under the run's
+// floating-point rule; "" when call ends normally.
+std::string FehlermeldungVon(const std::function<void()>& call);
 
 struct CliErgebnis {
     int status = -1;      // exit status, or -1 when the program did not exit normally
@@ -32,7 +36,9 @@ struct CliErgebnis {
 
 // Runs quarvelin-cli with the arguments in folder (as its working directory).
 // asNobody runs it as the user nobody, so that permissions bind even for root.
-CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody = false);
+// A standard output other than empty goes to that file and is not captured.
+CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody = false,
+                   const std::filesystem::path& standardOutput = {});
 
 // The three traps of a run, armed for as long as this lives: code under test
 // that must never fault dies with SIGFPE if it does.

@@ -6,8 +6,11 @@
 #include "textio/zahlformat.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,6 +33,18 @@ int IoCodeOf(int error)
     default: return error;
     }
 }
+
+enum class FileMode { Closed, Reading, Writing };
+
+struct TextRecord {
+    std::string name;
+    FileMode mode = FileMode::Closed;
+    int handle = -1;
+    std::array<char, 128> buffer{};
+    std::size_t position = 0;  // next byte to read or write
+    std::size_t fill = 0;      // valid bytes when reading
+    bool physicalEnd = false;  // reading: the operating system has no more bytes
+};
 
 namespace {
 

@@ -3,25 +3,13 @@
 // 128-byte buffers. A failing file operation leaves a pending I/O code that
 // CheckResult turns into a failure after the statement.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-enum class FileMode { Closed, Reading, Writing };
+// A file of the layer: its handle, buffer and position stay inside textfile.cpp.
+struct TextRecord;
 
-struct TextRecord {
-    std::string name;
-    FileMode mode = FileMode::Closed;
-    int handle = -1;
-    std::array<char, 128> buffer{};
-    std::size_t position = 0;  // next byte to read or write
-    std::size_t fill = 0;      // valid bytes when reading
-    bool physicalEnd = false;  // reading: the operating system has no more bytes
-};
-
-// The one input and the one report record of the program.
+// The one input and the one report record of the program, to be handed to CloseText.
 TextRecord& InputRecord();
 TextRecord& ReportRecord();
 

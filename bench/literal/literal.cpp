@@ -45,10 +45,10 @@ void spalten21bis25und27()
     const std::int32_t n = anzahlpersonen;
     positionszahlen.assign(16, realvektor(static_cast<std::size_t>(n), 0.0));
     positionszahlen[0] = zeilensummen(beziehungsmatrix, n);
-    const integermatrix b = zurueckgesetzt(beziehungsmatrix, n);
-    positionszahlen[1] = zeilensummen(b, n);
+    const realmatrix b = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
+    positionszahlen[1] = realzeilensummen(b, n);
     positionszahlen[2] = spaltensummen(beziehungsmatrix, n);
-    positionszahlen[3] = spaltensummen(b, n);
+    positionszahlen[3] = realspaltensummen(b, n);
     realmatrix summe;
     realmatrix potenz;
     potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
@@ -60,7 +60,7 @@ void spalten26und28()
 {
     const std::int32_t n = anzahlpersonen;
     realmatrix summe;
-    potenzschleife(alsreal(zurueckgesetzt(beziehungsmatrix, n), n), potenzen, summe, letztepotenz);
+    potenzschleife(zuruecksetzen(alsreal(beziehungsmatrix, n), n), potenzen, summe, letztepotenz);
     positionszahlen[5] = realzeilensummen(summe, n);
     positionszahlen[7] = realspaltensummen(summe, n);
 }
@@ -70,7 +70,7 @@ void spalten211und212()
     const std::int32_t n = anzahlpersonen;
     const std::string& text = parametertexte.gewicht;
     gewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
-    realmatrix m = alsreal(zurueckgesetzt(beziehungsmatrix, n), n);
+    realmatrix m = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
     realmatrix potenz = m;
     realmatrix summe = m;
     std::int32_t zaehler = 1;
