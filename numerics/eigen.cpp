@@ -357,7 +357,8 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
 
 } // namespace
 
-int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z)
+int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z,
+                 const std::atomic<bool>* anhalten)
 {
     long double norm = 0;
     int k = lb;
@@ -390,6 +391,8 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
 
         // Iterate until one root or a pair splits off at the bottom.
         for (;;) {
+            if (anhalten != nullptr && anhalten->load(std::memory_order_relaxed))
+                return kAngehalten;
             int l = en;
             for (; l > low; --l) {
                 s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
@@ -605,7 +608,7 @@ void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector&
     }
 }
 
-int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z)
+int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z, const std::atomic<bool>* anhalten)
 {
     TVector scale;
     TIntVector pivots;
@@ -617,7 +620,7 @@ int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z)
     BalanceMatrix(a, lb, ub, low, high, scale);
     ReduceToHessenberg(a, lb, ub, low, high, pivots);
     AccumulateTransforms(a, lb, ub, low, high, pivots, z);
-    const int code = HessenbergQR(a, lb, ub, low, high, wr, wi, z);
+    const int code = HessenbergQR(a, lb, ub, low, high, wr, wi, z, anhalten);
     if (code == 0)
         BackTransform(z, lb, ub, low, high, scale, ub);
     return code;

@@ -7,6 +7,11 @@
 
 #include "numerics/matrices.h"
 
+#include <atomic>
+
+// The result code of a solve that was told to stop before it was done.
+constexpr int kAngehalten = 1;
+
 // Splits off rows and columns whose eigenvalue stands on the diagonal and
 // scales the rest (rows and columns low..high) by powers of 2. scale[j] holds
 // the factor for low <= j <= high and the exchange index elsewhere.
@@ -24,16 +29,20 @@ void AccumulateTransforms(const TMatrix& a, int lb, int ub, int low, int high, c
 // Eigenvalues (wr + i wi) of the Hessenberg matrix and, multiplied into z, the
 // eigenvectors of the balanced matrix. A complex pair takes positions j, j+1
 // with wi[j] > 0; column j holds the real and column j+1 the imaginary part.
-// Returns 0, or -en when the iteration budget ran out at eigenvalue en.
-int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z);
+// Returns 0, or -en when the iteration budget ran out at eigenvalue en, or
+// kAngehalten when anhalten (if given) was set before one of the QR steps.
+int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z,
+                 const std::atomic<bool>* anhalten = nullptr);
 
 // cr + i ci = (ar + i ai) / (br + i bi).
 void ComplexDivide(long double ar, long double ai, long double br, long double bi, long double& cr,
                    long double& ci);
 
 // The whole solve. a is overwritten. On return code 0 column j of z is an
-// eigenvector of the matrix as passed in (neither normalised nor signed).
-int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z);
+// eigenvector of the matrix as passed in (neither normalised nor signed). A
+// solve stopped through anhalten returns kAngehalten and leaves z untransformed.
+int EigenSolve(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z,
+               const std::atomic<bool>* anhalten = nullptr);
 
 // Undoes the scaling and the exchanges of BalanceMatrix on columns lb..m of z.
 void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector& scale, int m);
