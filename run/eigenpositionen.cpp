@@ -118,6 +118,9 @@ Ergebnis eigenposition(std::int32_t n, Fuellen fuellen, Eigenloeser loeser, cons
         return e;
 
     e.code = loeser(a, 1, n, realteile, imaginaerteile, vektoren, anhalten);
+    // A fault still pending from the solver's last x87 instruction surfaces
+    // here, in reach of the handler, not at whatever x87 instruction is next.
+    SurfacePendingFault();
     if (e.code == kAngehalten && anhalten != nullptr)
         return e;  // nobody takes it
 

@@ -142,8 +142,10 @@ Pool& pool()
 void parallelfuer(std::int32_t anzahl, std::int32_t mindestanzahl, const std::function<void(std::int32_t)>& arbeit)
 {
     if (anzahl < mindestanzahl || imAuftrag || pool().groesse() == 0) {
-        for (std::int32_t i = 0; i < anzahl; ++i)
+        for (std::int32_t i = 0; i < anzahl; ++i) {
             arbeit(i);
+            SurfacePendingFault();
+        }
         return;
     }
     Auftrag auftrag;
