@@ -11,8 +11,8 @@
 // several fail, since a plain loop would have met it first; an x87 fault still
 // pending when a piece returns counts as that piece's failure.
 //
-// Only one thread at a time may call it (the run's thread); a second caller
-// while a job runs is a programming error that ends the program. Calls from
-// inside a piece run on the piece's thread. Threads that cannot be started
-// leave the pool smaller, down to the calling thread alone.
+// Only one thread at a time may call it (the run's thread): the pool holds one
+// job, and a second caller that reaches it while a job runs ends the program.
+// Calls from inside a piece run on the piece's thread. Threads that cannot be
+// started leave the pool smaller, down to the calling thread alone.
 void parallelfuer(std::int32_t anzahl, std::int32_t mindestanzahl, const std::function<void(std::int32_t)>& arbeit);
