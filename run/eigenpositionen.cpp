@@ -1,22 +1,110 @@
 #include "run/eigenpositionen.h"
 
-#include "numerics/eigen.h"
-#include "numerics/matrices.h"
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "textio/gleitkomma.h"
 
-#include <memory>
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <string>
+#include <sys/resource.h>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
+#include <utility>
+
+struct Eigenvorausberechnung::Hintergrund {
+    std::atomic<bool> anhalten{false};
+    // The solves copy beziehungsmatrix under this lock, and only while the
+    // run that owns it has not ended.
+    std::mutex netzzugang;
+    bool laufvorbei = false;
+};
 
 namespace {
 
-// One solve: fills the position row and returns the largest real eigenvalue
-// (complex eigenvalues count as 0) and the solver's result code.
-void eigenposition(const integermatrix& beziehungsmatrix, bool zurueckgesetzt, realvektor& spalte, double& maxwert,
-                   std::int32_t& code)
+using Ergebnis = Eigenvorausberechnung::Ergebnis;
+
+// The bytes of a solve's four arrays.
+std::uint64_t loeserbedarf(std::int32_t n)
 {
-    const auto n = static_cast<std::int32_t>(beziehungsmatrix.size());
+    const auto m = static_cast<std::uint64_t>(n) + 1;
+    return (2 * m * m + 2 * m) * sizeof(long double);
+}
+
+// What the run itself holds at most while the solves work: its power sums
+// keep about six double matrices of order n.
+std::uint64_t laufbedarf(std::int32_t n)
+{
+    const auto m = static_cast<std::uint64_t>(n);
+    return 6 * m * m * sizeof(double);
+}
+
+// The bytes this process can still take before the system refuses them or
+// kills it: the least of the memory the machine has available, the room left
+// under its control group's limit and under its address-space limit. Memory
+// is handed out on use, so a large allocation that succeeds says nothing.
+std::uint64_t freierspeicher()
+{
+    std::uint64_t frei = std::numeric_limits<std::uint64_t>::max();
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string name; meminfo >> name;) {
+        std::uint64_t kilobytes = 0;
+        if (name == "MemAvailable:" && meminfo >> kilobytes) {
+            frei = kilobytes * 1024;
+            break;
+        }
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    std::ifstream gruppe("/proc/self/cgroup");
+    std::string zeile;
+    if (std::getline(gruppe, zeile) && zeile.rfind("0::", 0) == 0) {
+        const std::string ordner = "/sys/fs/cgroup" + zeile.substr(3);
+        std::ifstream hoechstens(ordner + "/memory.max");
+        std::ifstream belegt(ordner + "/memory.current");
+        std::uint64_t grenze = 0;
+        std::uint64_t schon = 0;
+        if (hoechstens >> grenze && belegt >> schon)  // "max" stands for no limit
+            frei = std::min(frei, grenze > schon ? grenze - schon : 0);
+    }
+    rlimit adressraum{};
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t seiten = 0;
+    if (::getrlimit(RLIMIT_AS, &adressraum) == 0 && adressraum.rlim_cur != RLIM_INFINITY && statm >> seiten) {
+        const std::uint64_t schon = seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        frei = std::min(frei, adressraum.rlim_cur > schon ? adressraum.rlim_cur - schon : 0);
+    }
+    return frei;
+}
+
+void platzpruefen(std::uint64_t bytes)
+{
+    if (bytes > freierspeicher())
+        throw std::bad_alloc();
+}
+
+// The solver's matrix at indices 1 to n: the relationship values in extended
+// precision, or 1 and 0 for the reset matrix.
+void loesermatrixfuellen(const integermatrix& netz, bool zurueckgesetzt, TMatrix& a)
+{
+    const auto n = static_cast<std::int32_t>(netz.size());
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j) {
+            const std::int32_t wert = netz[i][j];
+            a[i + 1][j + 1] = zurueckgesetzt ? (wert > 0 ? 1.0L : 0.0L) : static_cast<long double>(wert);
+        }
+}
+
+// One solve of order n: the position row, the largest real eigenvalue (complex
+// eigenvalues count as 0) and the solver's result code. fuellen fills the
+// solver's matrix and says whether the solve is still wanted.
+template <typename Fuellen>
+Ergebnis eigenposition(std::int32_t n, Fuellen fuellen, Eigenloeser loeser, const std::atomic<bool>* anhalten)
+{
+    platzpruefen(loeserbedarf(n));
     TMatrix a;
     TMatrix vektoren;
     TVector realteile;
@@ -25,16 +113,19 @@ void eigenposition(const integermatrix& beziehungsmatrix, bool zurueckgesetzt, r
     AllocMatrix(vektoren, n, n);
     AllocVector(realteile, n);
     AllocVector(imaginaerteile, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        for (std::int32_t j = 0; j < n; ++j) {
-            const std::int32_t wert = beziehungsmatrix[i][j];
-            a[i + 1][j + 1] = zurueckgesetzt ? (wert > 0 ? 1.0L : 0.0L) : static_cast<long double>(wert);
-        }
+    Ergebnis e;
+    if (!fuellen(a))
+        return e;
 
-    code = EigenSolve(a, 1, n, realteile, imaginaerteile, vektoren);
+    e.code = loeser(a, 1, n, realteile, imaginaerteile, vektoren, anhalten);
+    // A fault still pending from the solver's last x87 instruction surfaces
+    // here, in reach of the handler, not at whatever x87 instruction is next.
+    SurfacePendingFault();
+    if (e.code == kAngehalten && anhalten != nullptr)
+        return e;  // nobody takes it
 
     realvektor reelle(static_cast<std::size_t>(n), 0.0);
-    if (code == 0)
+    if (e.code == 0)
         for (std::int32_t i = 0; i < n; ++i)
             if (imaginaerteile[i + 1] == 0.0L)
                 reelle[i] = AlsDouble(realteile[i + 1]);
@@ -42,48 +133,132 @@ void eigenposition(const integermatrix& beziehungsmatrix, bool zurueckgesetzt, r
     realvektor vektor(static_cast<std::size_t>(n), 0.0);
     for (std::int32_t i = 0; i < n; ++i)
         vektor[i] = AlsDouble(vektoren[i + 1][m + 1]);
-    spalte = normieren(vektor, n);
-    maxwert = maximum(reelle, n);
+    e.spalte = normieren(vektor, n);
+    e.maxwert = maximum(reelle, n);
+    return e;
+}
+
+// A solve on the calling thread, on the run's own matrix.
+Ergebnis eigenposition(bool zurueckgesetzt, Eigenloeser loeser)
+{
+    return eigenposition(
+        static_cast<std::int32_t>(beziehungsmatrix.size()),
+        [&](TMatrix& a) {
+            loesermatrixfuellen(beziehungsmatrix, zurueckgesetzt, a);
+            return true;
+        },
+        loeser, nullptr);
+}
+
+// A solve in the background, under a floating-point rule of its own.
+void hintergrundloesen(Eigenvorausberechnung::Hintergrund& hintergrund, std::int32_t n, bool zurueckgesetzt,
+                       Eigenloeser loeser, std::promise<Ergebnis>& versprechen)
+{
+    try {
+        const FloatingPointRule regel;
+        Ergebnis e = eigenposition(
+            n,
+            [&](TMatrix& a) {
+                const std::lock_guard lock(hintergrund.netzzugang);
+                if (hintergrund.laufvorbei)
+                    return false;
+                loesermatrixfuellen(beziehungsmatrix, zurueckgesetzt, a);
+                return true;
+            },
+            loeser, &hintergrund.anhalten);
+        // The rule's end would clear a fault still pending from the last x87 instruction.
+        SurfacePendingFault();
+        versprechen.set_value(std::move(e));
+    } catch (...) {
+        versprechen.set_exception(std::current_exception());
+    }
 }
 
 }  // namespace
 
-Eigenvorausberechnung::Eigenvorausberechnung()
+Eigenvorausberechnung::Eigenvorausberechnung(Eigenloeser loeser)
+    : loeser_(loeser), hintergrund_(std::make_shared<Hintergrund>())
 {
-    const auto netz = std::make_shared<const integermatrix>(beziehungsmatrix);
-    for (std::size_t k = 0; k < 2; ++k) {
-        std::promise<Ergebnis> versprechen;
-        ergebnisse_[k] = versprechen.get_future();
-        std::thread([netz, k, versprechen = std::move(versprechen)]() mutable {
-            try {
-                const FloatingPointRule regel;
-                Ergebnis e;
-                eigenposition(*netz, k == 1, e.spalte, e.maxwert, e.code);
-                versprechen.set_value(std::move(e));
-            } catch (...) {
-                versprechen.set_exception(std::current_exception());
-            }
-        }).detach();
+    const auto n = static_cast<std::int32_t>(beziehungsmatrix.size());
+    const std::uint64_t bedarf = loeserbedarf(n);
+    const std::uint64_t frei = freierspeicher();
+    // A solve that cannot fit now never will: the run only grows until then.
+    if (bedarf > frei)
+        throw std::bad_alloc();
+
+    std::array<std::promise<Ergebnis>, 2> versprechen;
+    for (std::size_t k = 0; k < 2; ++k)
+        ergebnisse_[k] = versprechen[k].get_future();
+    // Starts body on a thread of its own; a thread the system refuses leaves
+    // its solves to uebernehmen.
+    const auto starten = [&](auto body, std::initializer_list<std::size_t> solves) {
+        try {
+            std::thread(std::move(body)).detach();
+        } catch (const std::system_error&) {
+            for (const std::size_t k : solves)
+                ergebnisse_[k] = {};
+        }
+    };
+    // Both at once while together they take little of what is free; large
+    // networks solve one after the other, each array made when its turn comes.
+    if (2 * bedarf <= frei / 8 && 2 * bedarf + laufbedarf(n) <= frei) {
+        for (std::size_t k = 0; k < 2; ++k)
+            starten(
+                [h = hintergrund_, n, k, loeser, v = std::move(versprechen[k])]() mutable {
+                    hintergrundloesen(*h, n, k == 1, loeser, v);
+                },
+                {k});
+    } else if (bedarf + laufbedarf(n) <= frei) {
+        starten(
+            [h = hintergrund_, n, loeser, v = std::move(versprechen)]() mutable {
+                hintergrundloesen(*h, n, false, loeser, v[0]);
+                if (!h->anhalten)
+                    hintergrundloesen(*h, n, true, loeser, v[1]);
+            },
+            {0, 1});
+    } else {
+        ergebnisse_ = {};
     }
+}
+
+Eigenvorausberechnung::~Eigenvorausberechnung()
+{
+    const std::lock_guard lock(hintergrund_->netzzugang);
+    hintergrund_->laufvorbei = true;
+    hintergrund_->anhalten = true;
 }
 
 void Eigenvorausberechnung::uebernehmen()
 {
     Fortschritt("Eigenvektoren", 0, 1);
-    for (std::future<Ergebnis>& ergebnis : ergebnisse_)
-        ergebnis.wait();
-    Ergebnis wert = ergebnisse_[0].get();
-    Ergebnis zu = ergebnisse_[1].get();
+    std::array<Ergebnis, 2> e;
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (ergebnisse_[k].valid()) {
+            try {
+                e[k] = ergebnisse_[k].get();
+                continue;
+            } catch (const std::bad_alloc&) {
+                // Tried again here, where the run's power matrices are gone.
+            }
+        }
+        e[k] = eigenposition(k == 1, loeser_);
+    }
+    positionszahlen[12] = std::move(e[0].spalte);
+    maxeigenwert = e[0].maxwert;
+    eigencode = e[0].code;
+    positionszahlen[13] = std::move(e[1].spalte);
+    maxeigenwertzu = e[1].maxwert;
+    eigencodezu = e[1].code;
+}
+
+void spalten213und214()
+{
+    Ergebnis wert = eigenposition(false, EigenSolve);
+    Ergebnis zu = eigenposition(true, EigenSolve);
     positionszahlen[12] = std::move(wert.spalte);
     maxeigenwert = wert.maxwert;
     eigencode = wert.code;
     positionszahlen[13] = std::move(zu.spalte);
     maxeigenwertzu = zu.maxwert;
     eigencodezu = zu.code;
-}
-
-void spalten213und214()
-{
-    eigenposition(beziehungsmatrix, false, positionszahlen[12], maxeigenwert, eigencode);
-    eigenposition(beziehungsmatrix, true, positionszahlen[13], maxeigenwertzu, eigencodezu);
 }

@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <exception>
-#include <new>
 #include <string>
 
 #include "textio/fehler.h"
@@ -183,10 +182,9 @@ void TForm1::Button1Click()
         }
         close();
         return;
-    } catch (const std::bad_alloc&) {
-        message = "Zu wenig Arbeitsspeicher";
-    } catch (const std::exception& failure) {
-        message = failure.what();
+    } catch (...) {
+        // Whatever ends the run, the user reads why in German.
+        message = MessageOf(std::current_exception());
     }
     const std::string title = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
     showFailure(QString::fromStdString(title), QString::fromStdString(DisplayText(message)));

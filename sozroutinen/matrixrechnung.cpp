@@ -21,8 +21,9 @@ using extended = long double;
 // more than it saves. Every failure of these computations is the same
 // overflow, so which row meets it first does not matter.
 constexpr std::int64_t kParallelAb = 1 << 20;
+std::int64_t parallelschwelle = kParallelAb;
 
-std::int32_t parallelab(std::int64_t arbeit, std::int32_t n) { return arbeit >= kParallelAb ? 2 : n + 1; }
+std::int32_t parallelab(std::int64_t arbeit, std::int32_t n) { return arbeit >= parallelschwelle ? 2 : n + 1; }
 
 double addiert(double s, extended term) { return AlsDouble(static_cast<extended>(s) + term); }
 
@@ -34,6 +35,13 @@ realmatrix nullmatrix(std::int32_t n)
 }
 
 }  // namespace
+
+std::int64_t parallelabsetzen(std::int64_t arbeit)
+{
+    const std::int64_t bisher = parallelschwelle;
+    parallelschwelle = arbeit > 0 ? arbeit : kParallelAb;
+    return bisher;
+}
 
 double potenz(std::int32_t k, double x)
 {

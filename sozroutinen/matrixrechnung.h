@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+// Sets the work (multiplications or additions) from which a matrix result is
+// spread over the threads, 0 for the default, and returns the one before.
+// Tests use it to reach the threads with small networks.
+std::int64_t parallelabsetzen(std::int64_t arbeit);
+
 // x multiplied by itself k - 1 times; x itself for k of 1 or below.
 double potenz(std::int32_t k, double x);
 

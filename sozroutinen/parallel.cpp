@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -34,6 +36,8 @@ void abarbeiten(Auftrag& auftrag)
             break;
         try {
             (*auftrag.arbeit)(i);
+            // The rule's end below would clear it unseen.
+            SurfacePendingFault();
         } catch (...) {
             auftrag.fehler[i] = std::current_exception();
             std::int32_t bisher = auftrag.ersterFehler.load();
@@ -48,8 +52,14 @@ class Pool {
 public:
     explicit Pool(unsigned threads)
     {
-        for (unsigned t = 0; t < threads; ++t)
-            threads_.emplace_back([this] { warten(); });
+        // Under a process limit the system may refuse threads; the work then
+        // goes to those that started, or to the calling thread alone.
+        try {
+            threads_.reserve(threads);
+            for (unsigned t = 0; t < threads; ++t)
+                threads_.emplace_back([this] { warten(); });
+        } catch (const std::exception&) {
+        }
     }
 
     ~Pool()
@@ -65,6 +75,10 @@ public:
 
     void ausfuehren(Auftrag& auftrag)
     {
+        if (belegt_.exchange(true)) {
+            std::fputs("parallelfuer: ein zweiter Aufrufer, während ein Auftrag läuft\n", stderr);
+            std::abort();
+        }
         {
             const std::lock_guard lock(mutex_);
             auftrag_ = &auftrag;
@@ -79,6 +93,7 @@ public:
         std::unique_lock lock(mutex_);
         fertig_.wait(lock, [this] { return aktiv_ == 0; });
         auftrag_ = nullptr;
+        belegt_ = false;
     }
 
 private:
@@ -112,6 +127,7 @@ private:
     std::uint64_t generation_ = 0;
     std::size_t aktiv_ = 0;
     bool ende_ = false;
+    std::atomic<bool> belegt_{false};
     std::vector<std::jthread> threads_;
 };
 
@@ -126,8 +142,10 @@ Pool& pool()
 void parallelfuer(std::int32_t anzahl, std::int32_t mindestanzahl, const std::function<void(std::int32_t)>& arbeit)
 {
     if (anzahl < mindestanzahl || imAuftrag || pool().groesse() == 0) {
-        for (std::int32_t i = 0; i < anzahl; ++i)
+        for (std::int32_t i = 0; i < anzahl; ++i) {
             arbeit(i);
+            SurfacePendingFault();
+        }
         return;
     }
     Auftrag auftrag;

@@ -8,5 +8,11 @@
 // on each other. With less than mindestanzahl pieces everything runs on the
 // calling thread. Each worker computes under the run's floating-point rule; a
 // failure is passed on once all workers have ended, that of the lowest i when
-// several fail, since a plain loop would have met it first.
+// several fail, since a plain loop would have met it first; an x87 fault still
+// pending when a piece returns counts as that piece's failure.
+//
+// Only one thread at a time may call it (the run's thread): the pool holds one
+// job, and a second caller that reaches it while a job runs ends the program.
+// Calls from inside a piece run on the piece's thread. Threads that cannot be
+// started leave the pool smaller, down to the calling thread alone.
 void parallelfuer(std::int32_t anzahl, std::int32_t mindestanzahl, const std::function<void(std::int32_t)>& arbeit);

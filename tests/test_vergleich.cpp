@@ -3,6 +3,7 @@
 
 #include "bench/literal/literal.h"
 #include "bench/netzgenerator.h"
+#include "sozroutinen/matrixrechnung.h"
 #include "textio/fehler.h"
 #include "testhilfe.h"
 
@@ -114,11 +115,15 @@ TEST(Vergleich, RepeatingPowersGiveTheSameBytesAsEveryPass)
             }
 }
 
-// Large enough for the matrix products to be spread over the threads.
+// Every matrix product, sum and scaling spread over the threads.
 TEST(Vergleich, ADenseNetworkOnAllCores)
 {
-    // Values -1, 0 and 1 keep the power sums of 130 persons far from overflow.
-    const std::string eingabe = ZufallsNetz(130, 0.9, 4711, -1, 1);
+    struct UeberallParallel {
+        std::int64_t bisher = parallelabsetzen(1);
+        ~UeberallParallel() { parallelabsetzen(bisher); }
+    } ueberall;
+    // Values -1, 0 and 1 keep the power sums far from overflow.
+    const std::string eingabe = ZufallsNetz(40, 0.9, 4711, -1, 1);
     const Parametertexte texte{"", "5", "", ""};
     const Ausgang schnell = Lauf(Analyse, eingabe, texte);
     const Ausgang literal = Lauf(LiteralAnalyse, eingabe, texte);

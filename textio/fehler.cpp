@@ -15,8 +15,9 @@ std::string IoMessage(int code)
     case 100: return "Versuch hinter dem Dateiende zu lesen";
     case 101: return "Zu wenig Speicherplatz";
     case 106: return "Ungültige numerische Eingabe";
-    default: return "E/A-Fehler " + std::to_string(code);
+    default: break;
     }
+    return "E/A-Fehler " + std::to_string(code >= kSystemfehler ? code - kSystemfehler : code);
 }
 
 std::string DisplayText(std::string_view message)

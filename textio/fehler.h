@@ -15,6 +15,10 @@ public:
 
 [[noreturn]] void Fail(const std::string& message);
 
+// Codes from here on carry an operating-system error (errno + kSystemfehler)
+// that the message table has no text for; it is shown as "E/A-Fehler <errno>".
+inline constexpr int kSystemfehler = 1 << 16;
+
 // The message of a pending I/O code.
 std::string IoMessage(int code);
 

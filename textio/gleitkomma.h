@@ -16,6 +16,8 @@
 // control word 0x1332 and SSE with the same three exceptions unmasked; a fault
 // throws Failure with its message. The previous environment comes back when
 // it goes, so code outside a run (the window toolkit, say) never sees a trap.
+// Its end also clears x87 flags still pending: work under a rule of its own
+// (a piece on a pool thread, a background solve) surfaces them first.
 class FloatingPointRule {
 public:
     FloatingPointRule();
@@ -32,6 +34,9 @@ private:
 void LoadRunControlWords();
 
 // Makes a pending x87 fault surface now, before anything is written after it.
+// Called after work that may leave one pending: the next x87 instruction may
+// be one that the compiler takes for harmless (loading a constant), and a
+// fault there cannot unwind but ends the program.
 void SurfacePendingFault();
 
 [[noreturn]] void FailOverflow();

@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Linux errno values that mean what the message table's codes mean.
+// Linux errno values that mean what the message table's codes mean; any other
+// keeps its own number, clear of the table's codes (EIO is 5, as is the code
+// of "Dateizugriff verweigert").
 int IoCodeOf(int error)
 {
     switch (error) {
@@ -30,7 +32,7 @@ int IoCodeOf(int error)
     case EPERM:
     case EISDIR:
     case EROFS: return 5;
-    default: return error;
+    default: return kSystemfehler + error;
     }
 }
 
@@ -240,7 +242,17 @@ TextRecord& InputRecord() { return inputRecord; }
 TextRecord& ReportRecord() { return reportRecord; }
 int PendingIoCode() { return pendingCode; }
 
-void OpenInput(std::string_view name) { Open(inputRecord, name, O_RDONLY, LOCK_SH, FileMode::Reading); }
+void OpenInput(std::string_view name)
+{
+    Open(inputRecord, name, O_RDONLY, LOCK_SH, FileMode::Reading);
+    // Linux opens a folder for reading and fails only at the first read, after
+    // out.txt has been emptied; a folder is no file to read, so it fails here.
+    struct stat info {};
+    if (inputRecord.mode == FileMode::Reading && ::fstat(inputRecord.handle, &info) == 0 && S_ISDIR(info.st_mode)) {
+        SetPending(EISDIR);
+        CloseHandle(inputRecord);
+    }
+}
 
 void OpenReport(std::string_view name)
 {
