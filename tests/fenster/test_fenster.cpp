@@ -19,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
 
 #include "shell/Unit1.h"
 #include "textio/fehler.h"
@@ -335,6 +336,8 @@ void TestFenster::failureIsShownAndTheWindowStaysOpen_data()
                                       << QStringLiteral("'n' ist kein gültiger Integerwert.");
     QTest::newRow("an ending point stays single") << QByteArray("Abbruch.") << QStringLiteral("Abbruch.");
     QTest::newRow("exhausted memory") << QByteArray() << QStringLiteral("Zu wenig Arbeitsspeicher.");
+    QTest::newRow("a thread that cannot start")
+        << QByteArray("thread") << QStringLiteral("Der Lauf wurde durch einen unerwarteten internen Fehler beendet.");
 }
 
 void TestFenster::failureIsShownAndTheWindowStaysOpen()
@@ -348,6 +351,8 @@ void TestFenster::failureIsShownAndTheWindowStaysOpen()
         ++runs;
         if (message.isEmpty())
             throw std::bad_alloc();
+        if (message == "thread")
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         Fail(message.toStdString());
     };
     QList<ShownFailure> displays;
