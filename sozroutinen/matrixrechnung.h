@@ -6,9 +6,12 @@
 #include "sozroutinen/sozroutinen.h"
 
 #include <cstdint>
+#include <optional>
 
 // x multiplied by itself k - 1 times; x itself for k of 1 or below.
 double potenz(std::int32_t k, double x);
+// The same, or nothing where one of its steps overflows a double.
+std::optional<double> potenzohneueberlauf(std::int32_t k, double x);
 
 realvektor zeilensummen(const integermatrix& a, std::int32_t n);
 realvektor spaltensummen(const integermatrix& a, std::int32_t n);
