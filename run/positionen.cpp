@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -243,7 +244,12 @@ realmatrix alsdouble(const Erweitert& a, std::int32_t n)
 bool gewissesende(const realmatrix& basis, realmatrix& summe, realmatrix& laufendepotenz)
 {
     const std::int32_t n = anzahlpersonen;
-    const Verdopplung v = verdoppeln(basis, potenzen, n);
+    Verdopplung v;
+    try {
+        v = verdoppeln(basis, potenzen, n);
+    } catch (const std::bad_alloc&) {
+        return false;  // no room for the doubling's matrices beside the loop's: the passes go on
+    }
     if (v.riesig)
         FailOverflow();
     // Every value of the loop and of the sums after it lies below the largest row or column sum of S.
