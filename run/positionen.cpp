@@ -252,7 +252,7 @@ bool gewissesende(const realmatrix& basis, realmatrix& summe, realmatrix& laufen
     }
     if (v.riesig)
         FailOverflow();
-    // Every value of the loop and of the sums after it lies below the largest row or column sum of S.
+    // No value of the loop or of the sums after it exceeds the largest row or column sum of S.
     long double groesste = 0.0L;
     for (std::int32_t i = 0; i < n; ++i) {
         long double zeile = 0.0L;
