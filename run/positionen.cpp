@@ -136,7 +136,8 @@ constexpr long double kDoubleRundung = 0x1p-52L;
 struct Verdopplung {
     Erweitert hoechste;  // B^k
     Erweitert summe;     // B + ... + B^k
-    // Every entry lies within a factor (1 +- 2^-64)^rundungen of the exact one.
+    // Every entry lies within a factor (1 +- 2^-64)^rundungen of the exact one;
+    // rundungensumme is never below rundungenhoechste, so it bounds every value on the way.
     long double rundungenhoechste = 0.0L;
     long double rundungensumme = 0.0L;
     bool riesig = false;  // some entry passed kDeckel; the rest is no longer computed
@@ -250,11 +251,10 @@ bool gewissesende(const realmatrix& basis, realmatrix& summe, realmatrix& laufen
     } catch (const std::bad_alloc&) {
         return false;  // no room for the doubling's matrices beside the loop's: the passes go on
     }
-    if (v.riesig)
-        FailOverflow();
-    // No value of the loop or of the sums after it exceeds the largest row or column sum of S.
-    long double groesste = 0.0L;
-    for (std::int32_t i = 0; i < n; ++i) {
+    // No value of the loop or of the sums after it exceeds the largest row or
+    // column sum of S; an entry held at kDeckel stands for one at least as large.
+    long double groesste = v.riesig ? kDeckel : 0.0L;
+    for (std::int32_t i = 0; i < n && !v.riesig; ++i) {
         long double zeile = 0.0L;
         long double spalte = 0.0L;
         for (std::int32_t j = 0; j < n; ++j) {
