@@ -7,7 +7,13 @@
 #include "textio/gleitkomma.h"
 #include "textio/umwandlung.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -38,14 +44,14 @@ bool ganzundnichtnegativ(const realmatrix& a, std::int32_t n)
 // the very sum the single passes would give. Returns false, leaving
 // everything as it was, when the sum would pass 2^53.
 bool periodenueberspringen(const realmatrix& basis, std::int32_t grenze, std::int32_t& zaehler, realmatrix& summe,
-                           const realmatrix& potenz, std::int32_t periode)
+                           const realmatrix& laufendepotenz, std::int32_t periode)
 {
     const std::int32_t n = anzahlpersonen;
     const std::int64_t perioden = (static_cast<std::int64_t>(grenze) - zaehler) / periode;
     if (perioden < 2)
         return false;
     std::vector<std::vector<long double>> zuwachs(static_cast<std::size_t>(n), std::vector<long double>(n, 0.0L));
-    realmatrix q = potenz;
+    realmatrix q = laufendepotenz;
     for (std::int32_t k = 0; k < periode; ++k) {
         q = matrixprodukt(q, basis, n);
         for (std::int32_t i = 0; i < n; ++i)
@@ -65,16 +71,21 @@ bool periodenueberspringen(const realmatrix& basis, std::int32_t grenze, std::in
     return true;
 }
 
+// Called once, at the pass named with it: may decide the remaining passes at
+// once. It returns true when it has put into summe and laufendepotenz what the
+// loop would leave; it ends the run itself where the loop would fail.
+using Abkuerzung = std::function<bool(realmatrix& summe, realmatrix& laufendepotenz)>;
+
 // S = base + base^2 + ... + base^bound, P = base^bound. Once P is the zero
 // matrix every further pass adds zeros and leaves P zero, so they are skipped.
 // With many passes and a base of whole numbers, a running power that repeats
-// is looked for (the matrix saved at passes 1, 2, 4, 8, ... is compared with
+// is looked for (the matrix saved at passes 2, 4, 8, 16, ... is compared with
 // each new power), and whole periods are then skipped where that is exact.
 void potenzschleife(std::string_view schritt, const realmatrix& basis, std::int32_t grenze, realmatrix& summe,
-                    realmatrix& potenz)
+                    realmatrix& laufendepotenz, std::int32_t abkuerzungbei = 0, const Abkuerzung& abkuerzung = {})
 {
     const std::int32_t n = anzahlpersonen;
-    potenz = basis;
+    laufendepotenz = basis;
     summe = basis;
     std::int32_t zaehler = 1;
     bool kreissuche = grenze > 4 * n + 64 && ganzundnichtnegativ(basis, n);
@@ -82,24 +93,238 @@ void potenzschleife(std::string_view schritt, const realmatrix& basis, std::int3
     std::int32_t gemerktbei = 0;
     std::int32_t abstand = 1;
     do {
-        potenz = matrixprodukt(potenz, basis, n);
-        summe = matrixsumme(potenz, summe, n);
+        laufendepotenz = matrixprodukt(laufendepotenz, basis, n);
+        summe = matrixsumme(laufendepotenz, summe, n);
         ++zaehler;
         Fortschritt(schritt, zaehler, grenze);
-        if (istnull(potenz, n))
+        if (istnull(laufendepotenz, n))
+            return;
+        if (zaehler == abkuerzungbei && abkuerzung(summe, laufendepotenz))
             return;
         if (kreissuche) {
-            if (potenz == gemerkt) {
-                periodenueberspringen(basis, grenze, zaehler, summe, potenz, zaehler - gemerktbei);
+            if (laufendepotenz == gemerkt) {
+                periodenueberspringen(basis, grenze, zaehler, summe, laufendepotenz, zaehler - gemerktbei);
                 kreissuche = false;
                 gemerkt = {};
             } else if (zaehler - gemerktbei >= abstand) {
-                gemerkt = potenz;
+                gemerkt = laufendepotenz;
                 gemerktbei = zaehler;
                 abstand *= 2;
             }
         }
     } while (zaehler != grenze);
+}
+
+// A run whose divisor c overflows ends at column 2.9 for certain. Before that
+// it writes only item 1.6 and the group list, so of the loop on B only three
+// things count: whether its sums (or the row and column sums taken from them)
+// overflow, whether the sum over B^k that item 1.6 takes overflows, and
+// whether B^k is zero. The exact powers answer all three; repeated doubling
+// gives them in a few dozen products where the loop needs k - 1.
+
+using Erweitert = std::vector<std::vector<long double>>;
+
+// Far beyond any double: entries above it are held here, which keeps every
+// product of two entries and every sum of n of them inside the extended range.
+constexpr long double kDeckel = 0x1p2000L;
+
+// The relative error of one extended operation, and of one value stored as a
+// double (one extended rounding, then the one to double).
+constexpr long double kErweitertRundung = 0x1p-64L;
+constexpr long double kDoubleRundung = 0x1p-52L;
+
+struct Verdopplung {
+    Erweitert hoechste;  // B^k
+    Erweitert summe;     // B + ... + B^k
+    // Every entry lies within a factor (1 +- 2^-64)^rundungen of the exact one;
+    // rundungensumme is never below rundungenhoechste, so it bounds every value on the way.
+    long double rundungenhoechste = 0.0L;
+    long double rundungensumme = 0.0L;
+    bool riesig = false;  // some entry passed kDeckel; the rest is no longer computed
+};
+
+void deckeln(Erweitert& a, bool& riesig)
+{
+    for (auto& zeile : a)
+        for (long double& wert : zeile)
+            if (wert > kDeckel) {
+                wert = kDeckel;
+                riesig = true;
+            }
+}
+
+// All entries are at least 0, so the order of the terms does not matter for the bound.
+Erweitert erweitertesprodukt(const Erweitert& a, const Erweitert& b, std::int32_t n, bool& riesig)
+{
+    Erweitert c(static_cast<std::size_t>(n), std::vector<long double>(static_cast<std::size_t>(n), 0.0L));
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t t = 0; t < n; ++t) {
+            const long double faktor = a[i][t];
+            if (faktor == 0.0L)
+                continue;
+            for (std::int32_t j = 0; j < n; ++j)
+                c[i][j] += faktor * b[t][j];
+        }
+    deckeln(c, riesig);
+    return c;
+}
+
+Erweitert erweitertesumme(const Erweitert& a, const Erweitert& b, std::int32_t n, bool& riesig)
+{
+    Erweitert c = a;
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            c[i][j] += b[i][j];
+    deckeln(c, riesig);
+    return c;
+}
+
+// B^k and B + ... + B^k from the binary digits of k: each digit doubles t
+// (B^2t = B^t B^t, S(2t) = S(t) + B^t S(t)), a digit 1 then adds one power.
+// Every t on the way is at most k.
+Verdopplung verdoppeln(const realmatrix& basis, std::int32_t k, std::int32_t n)
+{
+    Erweitert b(static_cast<std::size_t>(n), std::vector<long double>(static_cast<std::size_t>(n), 0.0L));
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            b[i][j] = basis[i][j];
+    Verdopplung v{b, b};
+    const long double terme = n;
+    for (int stelle = std::bit_width(static_cast<std::uint32_t>(k)) - 2; stelle >= 0 && !v.riesig; --stelle) {
+        v.summe = erweitertesumme(v.summe, erweitertesprodukt(v.hoechste, v.summe, n, v.riesig), n, v.riesig);
+        v.rundungensumme = v.rundungenhoechste + v.rundungensumme + terme + 2.0L;
+        v.hoechste = erweitertesprodukt(v.hoechste, v.hoechste, n, v.riesig);
+        v.rundungenhoechste = 2.0L * v.rundungenhoechste + terme + 1.0L;
+        if ((k >> stelle) & 1) {
+            v.hoechste = erweitertesprodukt(v.hoechste, b, n, v.riesig);
+            v.rundungenhoechste += terme + 1.0L;
+            v.summe = erweitertesumme(v.summe, v.hoechste, n, v.riesig);
+            v.rundungensumme = std::max(v.rundungensumme, v.rundungenhoechste) + 1.0L;
+        }
+    }
+    return v;
+}
+
+enum class Ausblick { Ueberlauf, KeinUeberlauf, Offen };
+
+// Whether a value that the loop reaches through `schleifenrundungen` roundings
+// to double passes the end of the double range, judged from the value that
+// the doubling reached through `rundungen` extended roundings. All terms are
+// at least 0, so each rounding moves a value by a factor of at most 1 +- its
+// error. The margin also covers the value that is handed on in the loop's
+// place: the doubling's, stored as doubles and summed once more.
+Ausblick ueberlaufvon(long double wert, long double rundungen, long double schleifenrundungen)
+{
+    // (1 + e)^m and 1 / (1 - e)^m stay below 1 + 1.02 m e while m e <= 0.01.
+    const long double verdopplung = 1.02L * rundungen * kErweitertRundung;
+    const long double schleife = 1.02L * schleifenrundungen * kDoubleRundung;
+    if (verdopplung > 0.01L || schleife > 0.01L)
+        return Ausblick::Offen;
+    const long double spanne = 3.0L * verdopplung + schleife + 0x1p-50L;
+    constexpr long double kEnde = 0x1p1024L;  // rounded up to this, a value has overflowed
+    if (wert * (1.0L - spanne) >= kEnde)
+        return Ausblick::Ueberlauf;
+    if (wert * (1.0L + spanne) < kEnde)
+        return Ausblick::KeinUeberlauf;
+    return Ausblick::Offen;
+}
+
+realmatrix alsdouble(const Erweitert& a, std::int32_t n)
+{
+    realmatrix c(static_cast<std::size_t>(n), realvektor(static_cast<std::size_t>(n), 0.0));
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            c[i][j] = AlsDouble(a[i][j]);
+    return c;
+}
+
+// Decides the rest of the loop on B in a run that c ends: fails where the
+// loop or the row and column sums after it would, or hands on the doubling's
+// S and B^k, which take item 1.6 to the loop's end. False where the values
+// come too near the end of the double range to tell.
+bool gewissesende(const realmatrix& basis, realmatrix& summe, realmatrix& laufendepotenz)
+{
+    const std::int32_t n = anzahlpersonen;
+    Verdopplung v;
+    try {
+        v = verdoppeln(basis, potenzen, n);
+    } catch (const std::bad_alloc&) {
+        return false;  // no room for the doubling's matrices beside the loop's: the passes go on
+    }
+    // No value of the loop or of the sums after it exceeds the largest row or
+    // column sum of S; an entry held at kDeckel stands for one at least as large.
+    long double groesste = v.riesig ? kDeckel : 0.0L;
+    for (std::int32_t i = 0; i < n && !v.riesig; ++i) {
+        long double zeile = 0.0L;
+        long double spalte = 0.0L;
+        for (std::int32_t j = 0; j < n; ++j) {
+            zeile += v.summe[i][j];
+            spalte += v.summe[j][i];
+        }
+        groesste = std::max({groesste, zeile, spalte});
+    }
+    const long double terme = n;
+    const long double durchlaeufe = static_cast<long double>(potenzen) - 1.0L;
+    switch (ueberlaufvon(groesste, v.rundungensumme + terme, (terme + 1.0L) * durchlaeufe + terme)) {
+    case Ausblick::Ueberlauf:
+        FailOverflow();
+    case Ausblick::Offen:
+        return false;
+    case Ausblick::KeinUeberlauf:
+        break;
+    }
+    long double gesamt = 0.0L;
+    for (const auto& zeile : v.hoechste)
+        for (const long double wert : zeile)
+            gesamt += wert;
+    if (ueberlaufvon(gesamt, v.rundungenhoechste + terme * terme, terme * durchlaeufe + terme * terme) ==
+        Ausblick::Offen)
+        return false;
+    summe = alsdouble(v.summe, n);
+    laufendepotenz = alsdouble(v.hoechste, n);
+    return true;
+}
+
+// The pass by which the loop has done about as many multiplications as the
+// doubling needs; 0 where the loop ends sooner.
+std::int32_t abkuerzungspass(const realmatrix& basis, std::int32_t n, std::int32_t k)
+{
+    long double besetzte = 0.0L;
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            besetzte += basis[i][j] != 0.0 ? 1.0L : 0.0L;
+    const long double terme = n;
+    const long double stellen = std::bit_width(static_cast<std::uint32_t>(k)) - 1;
+    const long double verdopplung = stellen * (2.0L * terme * terme * terme + terme * besetzte);
+    const long double durchlauf = terme * besetzte + 2.0L * terme * terme;
+    const long double pass = 2.0L + verdopplung / durchlauf;
+    return pass < k ? static_cast<std::int32_t>(pass) : 0;
+}
+
+std::optional<double> alsdoubleimbereich(long double x)
+{
+    if (std::fabs(x) >= kDoubleUeberlauf)
+        return std::nullopt;
+    return static_cast<double>(x);
+}
+
+// c = n^2 (n^k - n) / (n - 1), each step rounded to double; nothing where a
+// step overflows. n >= 2, so the division never meets 0.
+std::optional<double> divisor(std::int32_t n, std::int32_t k)
+{
+    const double d = n;
+    const std::optional<double> hoch = potenzohneueberlauf(k, d);
+    if (!hoch)
+        return std::nullopt;
+    const std::optional<double> differenz = alsdoubleimbereich(static_cast<long double>(*hoch) - d);
+    if (!differenz)
+        return std::nullopt;
+    const std::optional<double> quotient =
+        alsdoubleimbereich(static_cast<long double>(*differenz) / (static_cast<long double>(d) - 1.0L));
+    const std::optional<double> quadrat = alsdoubleimbereich(static_cast<long double>(d) * d);
+    if (!quotient || !quadrat)
+        return std::nullopt;
+    return alsdoubleimbereich(static_cast<long double>(*quotient) * *quadrat);
 }
 
 // The passes of the weighted loop after its running power has vanished only
@@ -145,8 +370,8 @@ void spalten21bis25und27()
     positionszahlen[3] = realspaltensummen(b, n);
 
     realmatrix summe;
-    realmatrix potenz;
-    potenzschleife("Potenzen der Beziehungsmatrix", alsreal(beziehungsmatrix, n), n, summe, potenz);
+    realmatrix laufendepotenz;
+    potenzschleife("Potenzen der Beziehungsmatrix", alsreal(beziehungsmatrix, n), n, summe, laufendepotenz);
     positionszahlen[4] = realzeilensummen(summe, n);
     positionszahlen[6] = realspaltensummen(summe, n);
     anzahlindirekte = realzeilensummen(zuruecksetzen(summe, n), n);
@@ -164,9 +389,12 @@ void potenzenumwandeln()
 void spalten26und28()
 {
     const std::int32_t n = anzahlpersonen;
+    const realmatrix basis = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
+    // Where c is bound to overflow, the doubling may take over from the loop.
+    const std::int32_t abkuerzungbei = divisor(n, potenzen) ? 0 : abkuerzungspass(basis, n, potenzen);
     realmatrix summe;
-    potenzschleife("Potenzen der zurückgesetzten Matrix", zuruecksetzen(alsreal(beziehungsmatrix, n), n), potenzen, summe,
-                   letztepotenz);
+    potenzschleife("Potenzen der zurückgesetzten Matrix", basis, potenzen, summe, letztepotenz, abkuerzungbei,
+                   [&basis](realmatrix& s, realmatrix& p) { return gewissesende(basis, s, p); });
     positionszahlen[5] = realzeilensummen(summe, n);
     positionszahlen[7] = realspaltensummen(summe, n);
 }
@@ -174,17 +402,14 @@ void spalten26und28()
 void spalten29und210()
 {
     const std::int32_t n = anzahlpersonen;
-    double d = n;
-    double p = potenz(potenzen, d);
-    p = AlsDouble(static_cast<long double>(p) - d);
-    p = AlsDouble(static_cast<long double>(p) / (static_cast<long double>(d) - 1.0L));
-    d = AlsDouble(static_cast<long double>(d) * d);
-    const double c = AlsDouble(static_cast<long double>(p) * d);
+    const std::optional<double> c = divisor(n, potenzen);
+    if (!c)
+        FailOverflow();
     positionszahlen[8] = positionszahlen[4];
     positionszahlen[9] = positionszahlen[6];
     for (std::int32_t i = 0; i < n; ++i) {
-        positionszahlen[8][i] = AlsDouble(static_cast<long double>(positionszahlen[8][i]) / c);
-        positionszahlen[9][i] = AlsDouble(static_cast<long double>(positionszahlen[9][i]) / c);
+        positionszahlen[8][i] = AlsDouble(static_cast<long double>(positionszahlen[8][i]) / *c);
+        positionszahlen[9][i] = AlsDouble(static_cast<long double>(positionszahlen[9][i]) / *c);
     }
 }
 
@@ -196,16 +421,16 @@ void spalten211und212()
     const double x = gewicht;
 
     realmatrix m = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
-    realmatrix potenz = m;
+    realmatrix laufendepotenz = m;
     realmatrix summe = m;
     std::int32_t zaehler = 1;
     do {
         m = skalieren(m, n, x);
-        potenz = matrixprodukt(potenz, m, n);
-        summe = matrixsumme(potenz, summe, n);
+        laufendepotenz = matrixprodukt(laufendepotenz, m, n);
+        summe = matrixsumme(laufendepotenz, summe, n);
         ++zaehler;
         Fortschritt("Gewichtete Potenzen", zaehler, potenzen);
-        if (zaehler != potenzen && istnull(potenz, n)) {
+        if (zaehler != potenzen && istnull(laufendepotenz, n)) {
             double wert = 0.0;
             for (std::int32_t i = 0; i < n && wert == 0.0; ++i)
                 for (std::int32_t j = 0; j < n && wert == 0.0; ++j)

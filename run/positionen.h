@@ -4,7 +4,8 @@
 
 #include "sozroutinen/sozroutinen.h"
 
-// Makes `positionszahlen` and fills rows 0 to 4 and 6 (the power sum up to n).
+// Makes `positionszahlen` and fills rows 0 to 4 and 6 (the power sum up to n);
+// also sets `anzahlindirekte` from that power sum.
 void spalten21bis25und27();
 // Takes k from the text of `potenzen`.
 void potenzenumwandeln();

@@ -45,9 +45,21 @@ std::int64_t parallelabsetzen(std::int64_t arbeit)
 
 double potenz(std::int32_t k, double x)
 {
+    const std::optional<double> r = potenzohneueberlauf(k, x);
+    if (!r)
+        FailOverflow();
+    return *r;
+}
+
+std::optional<double> potenzohneueberlauf(std::int32_t k, double x)
+{
     double r = x;
-    for (std::int32_t i = 2; i <= k; ++i)
-        r = AlsDouble(static_cast<extended>(r) * x);
+    for (std::int32_t i = 2; i <= k; ++i) {
+        const extended produkt = static_cast<extended>(r) * x;
+        if (std::fabs(produkt) >= kDoubleUeberlauf)
+            return std::nullopt;
+        r = static_cast<double>(produkt);
+    }
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "sozroutinen/sozroutinen.h"
 
 #include <cstdint>
+#include <optional>
 
 // Sets the work (multiplications or additions) from which a matrix result is
 // spread over the threads, 0 for the default, and returns the one before.
@@ -14,6 +15,8 @@ std::int64_t parallelabsetzen(std::int64_t arbeit);
 
 // x multiplied by itself k - 1 times; x itself for k of 1 or below.
 double potenz(std::int32_t k, double x);
+// The same, or nothing where one of its steps overflows a double.
+std::optional<double> potenzohneueberlauf(std::int32_t k, double x);
 
 realvektor zeilensummen(const integermatrix& a, std::int32_t n);
 realvektor spaltensummen(const integermatrix& a, std::int32_t n);
