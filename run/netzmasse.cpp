@@ -35,14 +35,14 @@ void masse11bis13schreiben()
         }
     const std::int32_t paare = (reziproke - diagonale) / 2;
 
-    const double symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<long double>(reziproke) / positive);
+    symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<long double>(reziproke) / positive);
     WriteFixed(symmetrie, 5, 4);
     WriteText(trennzeichen);
     CheckResult();
 
     const long double verknuepft = 2.0L * static_cast<long double>(positive - paare);
-    const double verknuepftheit = AlsDouble(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
-    WriteFixed(verknuepftheit, 10, 4);
+    beziehungsanteil = AlsDouble(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
+    WriteFixed(beziehungsanteil, 10, 4);
     WriteText(trennzeichen);
     CheckResult();
 

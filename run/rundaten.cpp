@@ -5,6 +5,8 @@ std::string trennzeichen = ";";
 double gewicht = 1.0;
 std::int32_t potenzen = 0;
 double indgewicht = 1.0;
+double symmetrie = 0.0;
+double beziehungsanteil = 0.0;
 realmatrix positionszahlen;
 std::array<std::string, 16> spaltentitel;
 integermatrix cliquen;

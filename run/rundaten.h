@@ -19,6 +19,10 @@ extern double indgewicht;         // weight of degrees
 extern realmatrix positionszahlen;
 extern std::array<std::string, 16> spaltentitel;
 
+// Items 1.1 and 1.2 as the report writes them, kept for the outputs beside it.
+extern double symmetrie;
+extern double beziehungsanteil;
+
 // The person groups: set g holds group g + 1, packed; sets behind the last group are empty.
 extern integermatrix cliquen;
 extern bool vernetzt;  // the first group holds every person

@@ -61,8 +61,11 @@ void GanzSchreiben(const std::string& datei, const std::function<void(const std:
 
 void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
-    Analyse(texte, [&] {
+    const Berichtsart art = Analyse(texte, [&] {
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
     });
+    // The not-square text has no network to draw.
+    if (!zusaetze.soziogramm.empty() && art == Berichtsart::Vollstaendig)
+        SoziogrammSchreiben(zusaetze.soziogramm, zusaetze.soziogrammart);
 }
