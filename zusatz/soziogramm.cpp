@@ -42,7 +42,7 @@ constexpr double kPunkteJeZoll = 72.0;
 constexpr double kKleinsterDurchmesser = 0.36;  // inches, for a person nobody chooses
 constexpr double kRandabstand = 4.0;            // points between the two borders of the unchosen
 constexpr double kLuecke = 14.0;                // points between the circles of two persons
-constexpr std::int32_t kGrossesNetz = 100;      // from here on sfdp, which scales
+constexpr std::int32_t kGrossesNetz = 100;      // from here on sfdp and straight lines, which scale
 
 // The network as the drawing needs it, from the run's data.
 struct Netz {
@@ -243,14 +243,14 @@ std::vector<Punkt> netzpositionen(GVC_t* kontext, const Netz& netz)
 struct Zielscheibe {
     std::vector<Punkt> punkte;
     std::vector<double> radien;              // of the rings, innermost first
-    std::vector<double> sektorgrenzen;       // angles between the groups' sectors
+    std::vector<double> sektorgrenzen;       // angles between the sectors
     std::vector<std::string> ringtexte;      // the choices each ring stands for
     double abstand = 0.0;                    // between the centres of neighbours
 };
 
 // The target: the most chosen in the centre, the unchosen on the outer ring,
-// each group in a sector as wide as its share of the persons. Rings are far
-// enough apart, and wide enough, that no two circles meet.
+// each group in a sector of its own. Rings are far enough apart, and wide
+// enough, that no two circles meet.
 Zielscheibe zielscheibenpositionen(const Netz& netz)
 {
     const std::int32_t n = netz.n;
@@ -280,14 +280,42 @@ Zielscheibe zielscheibenpositionen(const Netz& netz)
     if (ungewaehlte)
         scheibe.ringtexte.push_back("0");
 
+    // A sector per group; the persons who are alone share one, or their
+    // narrow sectors would push the outer ring far out.
+    std::vector<std::vector<std::int32_t>> sektoren;
+    std::vector<std::int32_t> allein;
+    for (std::size_t g = 0; g < netz.gruppen.size(); ++g) {
+        if (netz.farbe[g] < 0)
+            allein.push_back(netz.gruppen[g].front());
+        else
+            sektoren.push_back(netz.gruppen[g]);
+    }
+    if (!allein.empty())
+        sektoren.push_back(allein);
+
+    std::vector<std::vector<std::vector<std::int32_t>>> belegung(
+        ringe, std::vector<std::vector<std::int32_t>>(sektoren.size()));
+    for (std::size_t g = 0; g < sektoren.size(); ++g)
+        for (std::int32_t i : sektoren[g])
+            belegung[ring[i]][g].push_back(i);
+
+    // A sector is as wide as the most persons it puts on one ring, so that no
+    // ring of any sector is more crowded than another.
+    std::vector<std::size_t> breite(sektoren.size(), 0);
+    std::size_t gesamtbreite = 0;
+    for (std::size_t g = 0; g < sektoren.size(); ++g) {
+        for (std::size_t r = 0; r < ringe; ++r)
+            breite[g] = std::max(breite[g], belegung[r][g].size());
+        gesamtbreite += breite[g];
+    }
     constexpr double pi = std::numbers::pi;
     std::vector<double> beginn, spanne;
     double winkel = pi / 2.0;
-    for (const auto& mitglieder : netz.gruppen) {
-        const double anteil = 2.0 * pi * static_cast<double>(mitglieder.size()) / n;
+    for (std::size_t g = 0; g < sektoren.size(); ++g) {
+        const double anteil = 2.0 * pi * static_cast<double>(breite[g]) / static_cast<double>(gesamtbreite);
         beginn.push_back(winkel);
         spanne.push_back(anteil);
-        if (netz.gruppen.size() > 1)
+        if (sektoren.size() > 1)
             scheibe.sektorgrenzen.push_back(winkel);
         winkel -= anteil;  // clockwise from the top
     }
@@ -295,18 +323,13 @@ Zielscheibe zielscheibenpositionen(const Netz& netz)
     double& abstand = scheibe.abstand;
     for (std::int32_t i = 0; i < n; ++i)
         abstand = std::max(abstand, aussendurchmesser(netz, i) + kLuecke);
-    std::vector<std::vector<std::vector<std::int32_t>>> belegung(
-        ringe, std::vector<std::vector<std::int32_t>>(netz.gruppen.size()));
-    for (std::size_t g = 0; g < netz.gruppen.size(); ++g)
-        for (std::int32_t i : netz.gruppen[g])
-            belegung[ring[i]][g].push_back(i);
 
     scheibe.punkte.resize(n);
     double radius = 0.0;
     for (std::size_t r = 0; r < ringe; ++r) {
         std::size_t aufdemring = 0;
         double noetig = 0.0;
-        for (std::size_t g = 0; g < netz.gruppen.size(); ++g) {
+        for (std::size_t g = 0; g < sektoren.size(); ++g) {
             const std::size_t anzahl = belegung[r][g].size();
             aufdemring += anzahl;
             if (anzahl == 0)
@@ -318,7 +341,7 @@ Zielscheibe zielscheibenpositionen(const Netz& netz)
         const bool mitte = r == 0 && aufdemring == 1;
         radius = mitte ? 0.0 : std::max(r == 0 ? abstand : radius + abstand, noetig);
         scheibe.radien.push_back(radius);
-        for (std::size_t g = 0; g < netz.gruppen.size(); ++g) {
+        for (std::size_t g = 0; g < sektoren.size(); ++g) {
             const std::vector<std::int32_t>& personen = belegung[r][g];
             for (std::size_t s = 0; s < personen.size(); ++s) {
                 const double w = beginn[g] - spanne[g] * (static_cast<double>(s) + 0.5) / static_cast<double>(personen.size());
@@ -428,7 +451,9 @@ std::string zeichnen(GVC_t* kontext, const Netz& netz, Soziogrammart art, const 
     const Graph graph = graphoeffnen("Soziogramm", Agdirected);
     Agraph_t* const g = graph.get();
     setzen(g, "notranslate", "true");
-    setzen(g, "splines", "true");
+    // Routing round the persons costs far more than the rest of the drawing
+    // once the network is large; there the lines run straight.
+    setzen(g, "splines", netz.n >= kGrossesNetz ? "line" : "true");
     setzen(g, "outputorder", "edgesfirst");
     setzen(g, "bgcolor", "white");
     setzen(g, "pad", "0.3");
