@@ -1,6 +1,7 @@
 #include "shell/Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QEvent>
 #include <QFont>
@@ -109,7 +110,8 @@ TForm1::TForm1(QWidget* parent)
       Edit3(new QLineEdit(this)),
       Label4(new QLabel(this)),
       Edit4(new QLineEdit(this)),
-      Label5(new QLabel(this))
+      Label5(new QLabel(this)),
+      CheckBox2(new QCheckBox(QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg)"), this))
 {
     setWindowTitle(QStringLiteral("Quarvelin"));
     move(242, 178);
@@ -133,6 +135,13 @@ TForm1::TForm1(QWidget* parent)
                               "(wirkt sich auf 2.16. IndBez aus)"),
                true);
 
+    // Unchecked at every start: the program keeps no state, and a user's own
+    // out.svg must not vanish unasked.
+    CheckBox2->setGeometry(240, 386, 390, 21);
+    CheckBox2->setToolTip(QStringLiteral("Zeichnet das Netz als Bild out.svg neben out.txt: ein Kreis je Person, "
+                                         "Pfeile für die Wahlen, gestrichelt die Ablehnungen, die Cliquen in "
+                                         "eigenen Farben"));
+
     Button1->setGeometry(640, 384, 75, 25);
     SetUpEdit(Edit1, {8, 256, 89, 21}, QStringLiteral("1"),
               QStringLiteral("Potenzen der  auf 1 zurückgesetzen Beziehungsmatrix  (default = 1)"));
@@ -145,6 +154,7 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Edit4);
+    setTabOrder(Edit4, CheckBox2);
     Button1->setFocus();
 
     showFailure = [this](const QString& title, const QString& text) {
@@ -168,7 +178,10 @@ void TForm1::Button1Click()
     try {
         {
             const BusyCursor busy;
-            run(texte_);
+            Zusatzausgaben zusaetze;
+            if (CheckBox2->isChecked())
+                zusaetze.soziogramm = "out.svg";
+            run(texte_, zusaetze);
         }
         close();
         return;

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "run/analyse.h"
+#include "zusatz/zusatzlauf.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +30,7 @@ public:
     QLabel* const Label4;
     QLineEdit* const Edit4;
     QLabel* const Label5;
+    QCheckBox* const CheckBox2;  // the sociogram out.svg beside out.txt
 
     void Button1Click();
     void Edit1Change(const QString& text);
@@ -35,8 +38,10 @@ public:
     void Edit3Change(const QString& text);
     void Edit4Change(const QString& text);
 
-    // The run that the button starts; tests put their own in its place.
-    std::function<void(const Parametertexte&)> run = [](const Parametertexte& texte) { Analyse(texte); };
+    // The run that the button starts, with the outputs asked for beside
+    // out.txt; tests put their own in its place.
+    std::function<void(const Parametertexte&, const Zusatzausgaben&)> run =
+        [](const Parametertexte& texte, const Zusatzausgaben& zusaetze) { AnalyseMitZusaetzen(texte, zusaetze); };
 
     // Shows a failure of the run; by default a modal stop box with one OK
     // button. Tests capture the title and text here instead.
