@@ -42,7 +42,10 @@ constexpr double kPunkteJeZoll = 72.0;
 constexpr double kKleinsterDurchmesser = 0.36;  // inches, for a person nobody chooses
 constexpr double kRandabstand = 4.0;            // points between the two borders of the unchosen
 constexpr double kLuecke = 14.0;                // points between the circles of two persons
-constexpr std::int32_t kGrossesNetz = 100;      // from here on sfdp and straight lines, which scale
+constexpr std::int32_t kGrossesNetz = 100;      // from here on sfdp, which scales
+// Lines routed round the persons cost some 30 ms for the example, a second for
+// a dense class of 40 and 24 s for 142 persons; beyond a class they run straight.
+constexpr std::int32_t kGeradeLinienAb = 50;
 
 // The network as the drawing needs it, from the run's data.
 struct Netz {
@@ -451,9 +454,7 @@ std::string zeichnen(GVC_t* kontext, const Netz& netz, Soziogrammart art, const 
     const Graph graph = graphoeffnen("Soziogramm", Agdirected);
     Agraph_t* const g = graph.get();
     setzen(g, "notranslate", "true");
-    // Routing round the persons costs far more than the rest of the drawing
-    // once the network is large; there the lines run straight.
-    setzen(g, "splines", netz.n >= kGrossesNetz ? "line" : "true");
+    setzen(g, "splines", netz.n >= kGeradeLinienAb ? "line" : "true");
     setzen(g, "outputorder", "edgesfirst");
     setzen(g, "bgcolor", "white");
     setzen(g, "pad", "0.3");
