@@ -7,15 +7,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <numeric>
-#include <regex>
 #include <set>
 #include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Sanitizer builds: the leak check of the programs run here passes over what
+// Graphviz and the font libraries keep for good. Their frames, which the
+// suppressions name, only the slow unwinder finds.
+const bool kFremdeLeckeUebergangen = [] {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan == nullptr ? "" : asan) + ":fast_unwind_on_malloc=0").c_str(), 1);
+    ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" QUARVELIN_FREMDE_LECKS, 1);
+    return true;
+}();
 
 struct Person {
     int ellipsen = 0;
@@ -40,37 +50,57 @@ struct Bild {
 
 std::string Attribut(const std::string& element, const std::string& name)
 {
-    std::smatch m;
-    if (std::regex_search(element, m, std::regex(" " + name + "=\"([^\"]*)\"")))
-        return m[1];
-    return "";
+    const std::string muster = " " + name + "=\"";
+    const std::size_t von = element.find(muster);
+    if (von == std::string::npos)
+        return "";
+    const std::size_t anfang = von + muster.size();
+    return element.substr(anfang, element.find('"', anfang) - anfang);
+}
+
+// The elements <art ...> of a piece of SVG, for each of the given arts.
+std::vector<std::string> Elemente(const std::string& stueck)
+{
+    std::vector<std::string> elemente;
+    for (std::size_t von = stueck.find('<'); von != std::string::npos; von = stueck.find('<', von + 1)) {
+        for (const char* art : {"<ellipse ", "<path ", "<polygon "})
+            if (stueck.compare(von, std::char_traits<char>::length(art), art) == 0)
+                elemente.push_back(stueck.substr(von, stueck.find('>', von) + 1 - von));
+    }
+    return elemente;
 }
 
 // Graphviz puts a comment before every node and edge group; the text between
-// two of them is one group.
+// two of them is one group, headed <g id="art_von[_nach]" class="node|edge">.
 Bild Lesen(const std::string& svg)
 {
     Bild bild;
     bild.text = svg;
-    const std::regex kopf("<g id=\"([a-z]+)_(\\d+)(?:_(\\d+))?\" class=\"(node|edge)\">");
-    const std::regex element("<(ellipse|path|polygon)[^>]*>");
     std::size_t anfang = 0;
     while ((anfang = svg.find("<!-- ", anfang)) != std::string::npos) {
         const std::size_t ende = svg.find("<!-- ", anfang + 5);
         const std::string stueck = svg.substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
         anfang += 5;
-        std::smatch m;
-        if (!std::regex_search(stueck, m, kopf))
+        const std::size_t kopf = stueck.find("<g id=\"");
+        if (kopf == std::string::npos)
             continue;
-        const std::string art = m[1];
-        const int erste = std::stoi(m[2]);
+        const std::string id = Attribut(stueck.substr(kopf), "id");
+        const std::string klasse = Attribut(stueck.substr(kopf), "class");
+        if (klasse != "node" && klasse != "edge")
+            continue;
         std::vector<std::string> teile;
-        for (auto it = std::sregex_iterator(stueck.begin(), stueck.end(), element); it != std::sregex_iterator(); ++it)
-            teile.push_back(it->str());
-        if (m[4] == "node") {
-            EXPECT_EQ(art, "person");
-            Person& p = bild.personen[erste];
-            for (const std::string& t : teile) {
+        for (std::size_t von = 0;;) {
+            const std::size_t bis = id.find('_', von);
+            teile.push_back(id.substr(von, bis - von));
+            if (bis == std::string::npos)
+                break;
+            von = bis + 1;
+        }
+        if (klasse == "node") {
+            EXPECT_EQ(teile.size(), 2u) << id;
+            EXPECT_EQ(teile[0], "person") << id;
+            Person& p = bild.personen[std::stoi(teile.at(1))];
+            for (const std::string& t : Elemente(stueck)) {
                 if (t.rfind("<ellipse", 0) != 0)
                     continue;
                 ++p.ellipsen;
@@ -79,11 +109,12 @@ Bild Lesen(const std::string& svg)
                     p.fuellung = Attribut(t, "fill");
             }
         } else {
+            EXPECT_EQ(teile.size(), 3u) << id;
             Linie l;
-            l.art = art;
-            l.von = erste;
-            l.nach = std::stoi(m[3]);
-            for (const std::string& t : teile) {
+            l.art = teile.at(0);
+            l.von = std::stoi(teile.at(1));
+            l.nach = std::stoi(teile.at(2));
+            for (const std::string& t : Elemente(stueck)) {
                 if (t.rfind("<path", 0) == 0) {
                     l.farbe = Attribut(t, "stroke");
                     l.gestrichelt = !Attribut(t, "stroke-dasharray").empty();
