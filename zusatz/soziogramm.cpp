@@ -13,10 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <fcntl.h>
 #include <memory>
 #include <numbers>
@@ -55,7 +56,7 @@ struct Netz {
     std::vector<std::vector<std::int32_t>> gruppen;  // members, 0-based
     std::vector<int> farbe;  // palette index of each group; -1 for a person alone
     std::vector<double> durchmesser;  // inches, inner border
-    std::int32_t groesstewert = 1;  // the largest |value| between two persons
+    std::int64_t groesstewert = 1;  // the largest |value| between two persons
 };
 
 Netz netzausdemlauf()
@@ -92,7 +93,7 @@ Netz netzausdemlauf()
         netz.durchmesser.push_back(kKleinsterDurchmesser * std::sqrt(1.0 + 3.0 * std::max(0.0, anteil)));
         for (std::int32_t j = 0; j < n; ++j)
             if (i != j)
-                netz.groesstewert = std::max(netz.groesstewert, std::abs(beziehungsmatrix[i][j]));
+                netz.groesstewert = std::max(netz.groesstewert, std::abs(std::int64_t{beziehungsmatrix[i][j]}));
     }
     return netz;
 }
@@ -198,11 +199,12 @@ Agnode_t* knoten(Agraph_t* graph, std::int32_t person)
     return agnode(graph, name.data(), 1);
 }
 
+// Graphviz reads numbers with a decimal point, whatever the locale says.
 std::string zahl(double wert)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", wert);
-    return text;
+    const auto [ende, fehler] = std::to_chars(std::begin(text), std::end(text), wert, std::chars_format::fixed, 2);
+    return fehler == std::errc() ? std::string(text, ende) : "0";
 }
 
 // The force-directed positions, in points: the persons of a group are held
@@ -426,15 +428,16 @@ std::string beschriftung(const Netz& netz, Soziogrammart art, const Zielscheibe*
     return html + "</TABLE>";
 }
 
-std::string linienbreite(std::int32_t wert, std::int32_t groesstewert)
+std::string linienbreite(std::int64_t wert, std::int64_t groesstewert)
 {
-    const double anteil = groesstewert > 1 ? static_cast<double>(std::abs(wert) - 1) / (groesstewert - 1) : 0.0;
+    const double anteil =
+        groesstewert > 1 ? static_cast<double>(std::abs(wert) - 1) / static_cast<double>(groesstewert - 1) : 0.0;
     return zahl(1.0 + 3.0 * anteil);
 }
 
 void kanteanlegen(Agraph_t* g, const std::vector<Agnode_t*>& knotenliste, std::int32_t von, std::int32_t nach,
-                  const char* art, const char* farbe, bool gestrichelt, bool beidseitig, std::int32_t wert,
-                  std::int32_t groesstewert)
+                  const char* art, const char* farbe, bool gestrichelt, bool beidseitig, std::int64_t wert,
+                  std::int64_t groesstewert)
 {
     Agedge_t* const kante = agedge(g, knotenliste[von], knotenliste[nach], nullptr, 1);
     setzen(kante, "id", std::string(art) + "_" + std::to_string(von + 1) + "_" + std::to_string(nach + 1));
@@ -508,7 +511,7 @@ std::string zeichnen(GVC_t* kontext, const Netz& netz, Soziogrammart art, const 
         for (std::int32_t j = i + 1; j < netz.n; ++j) {
             const std::int32_t hin = m[i][j];
             const std::int32_t her = m[j][i];
-            const std::int32_t staerkste = netz.groesstewert;
+            const std::int64_t staerkste = netz.groesstewert;
             if (hin > 0 && her > 0) {
                 kanteanlegen(g, knotenliste, i, j, "gegenseitig", kGegenseitigfarbe, false, true, std::max(hin, her), staerkste);
             } else if (hin < 0 && her < 0) {
