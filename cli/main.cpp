@@ -21,6 +21,7 @@ constexpr std::string_view kUsage =
     "Aufruf: quarvelin-cli [-C ORDNER] [--gewicht TEXT] [--potenzen TEXT]\n"
     "                      [--trennzeichen TEXT] [--indgewicht TEXT]\n"
     "                      [--arbeitsmappe DATEI] [--soziogramm DATEI]\n"
+    "                      [--soziogramm-art netz|zielscheibe]\n"
     "\n"
     "Liest die Beziehungsmatrix aus in.txt und schreibt den Bericht nach out.txt,\n"
     "beide im aktuellen Ordner oder im ORDNER von -C.\n"
@@ -31,7 +32,9 @@ constexpr std::string_view kUsage =
     "  --trennzeichen TEXT    Trennzeichen der Ausgabe (leer: ;)\n"
     "  --indgewicht TEXT      Gewicht der indirekten Beziehungen (leer: 1)\n"
     "  --arbeitsmappe DATEI   den Bericht zusätzlich als Arbeitsmappe (.xlsx) speichern\n"
-    "  --soziogramm DATEI     zusätzlich das Soziogramm zeichnen\n"
+    "  --soziogramm DATEI     zusätzlich das Soziogramm zeichnen, als .svg oder .png\n"
+    "  --soziogramm-art ART   netz (Standard): nach den Beziehungen angeordnet;\n"
+    "                         zielscheibe: Ringe nach der Anzahl der Wahlen\n"
     "  -h, --help             diese Hilfe\n"
     "  --version              die Version\n"
     "\n"
@@ -98,6 +101,7 @@ enum Option : int {
     kIndgewicht,
     kArbeitsmappe,
     kSoziogramm,
+    kSoziogrammart,
     kVersion,
 };
 
@@ -108,6 +112,7 @@ constexpr option kOptionen[] = {
     {"indgewicht", required_argument, nullptr, kIndgewicht},
     {"arbeitsmappe", required_argument, nullptr, kArbeitsmappe},
     {"soziogramm", required_argument, nullptr, kSoziogramm},
+    {"soziogramm-art", required_argument, nullptr, kSoziogrammart},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -135,6 +140,14 @@ int main(int argc, char** argv)
         case kIndgewicht: texte.indgewicht = optarg; break;
         case kArbeitsmappe: zusaetze.arbeitsmappe = optarg; break;
         case kSoziogramm: zusaetze.soziogramm = optarg; break;
+        case kSoziogrammart:
+            if (std::string_view(optarg) == "netz")
+                zusaetze.soziogrammart = Soziogrammart::Netz;
+            else if (std::string_view(optarg) == "zielscheibe")
+                zusaetze.soziogrammart = Soziogrammart::Zielscheibe;
+            else
+                return BadUsage("--soziogramm-art kennt netz und zielscheibe, nicht " + std::string(optarg));
+            break;
         case 'h': return Ausgeben(kUsage);
         case kVersion: return Ausgeben(std::string("quarvelin-cli ") + QUARVELIN_VERSION + "\n");
         case ':': return BadUsage("zu " + std::string(arg) + " fehlt der Wert");
@@ -143,6 +156,8 @@ int main(int argc, char** argv)
     }
     if (optind < argc)
         return BadUsage("unerwartetes Argument " + std::string(argv[optind]));
+    if (!zusaetze.soziogramm.empty() && !BildformatZuDatei(zusaetze.soziogramm))
+        return BadUsage("das Soziogramm braucht eine Datei auf .svg oder .png, nicht " + zusaetze.soziogramm);
 
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -59,7 +59,8 @@ extern double maxeigenwertzu;
 extern std::int32_t eigencode;
 extern std::int32_t eigencodezu;
 
-// Kept for the workbook, which is made from the run's values after the report.
+// Kept for the workbook and the sociogram, which are made from the run's values
+// after the report.
 // Section 1's real measures 1.1, 1.2, 1.3 and 1.5, and item 1.6.
 extern double symmetrie;
 extern double verknuepftheit;

@@ -9,9 +9,11 @@ mode=${1:-run}
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+# libgraphviz-dev brings libgvc6, which holds the layout and rendering plugins
+# the sociogram loads at run time (neato, sfdp, svg, png by cairo).
+packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xdotool fonts-dejavu-core fonts-liberation
-          pkg-config libxlsxwriter-dev)
+          libxlsxwriter-dev libgraphviz-dev)
 if [ "$mode" = test ]; then
   packages+=(clang libclang-rt-14-dev python3-openpyxl)
 fi

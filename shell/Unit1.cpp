@@ -110,7 +110,8 @@ TForm1::TForm1(QWidget* parent)
       Label4(new QLabel(this)),
       Edit4(new QLineEdit(this)),
       Label5(new QLabel(this)),
-      CheckBox1(new QCheckBox(QStringLiteral("Zusätzlich als Arbeitsmappe speichern (out.xlsx)"), this))
+      CheckBox1(new QCheckBox(QStringLiteral("Zusätzlich als Arbeitsmappe speichern (out.xlsx)"), this)),
+      CheckBox2(new QCheckBox(QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg)"), this))
 {
     setWindowTitle(QStringLiteral("Quarvelin"));
     move(242, 178);
@@ -134,6 +135,13 @@ TForm1::TForm1(QWidget* parent)
                               "(wirkt sich auf 2.16. IndBez aus)"),
                true);
 
+    // Unchecked at every start: the program keeps no state, and a user's own
+    // out.svg must not vanish unasked.
+    CheckBox2->setGeometry(440, 304, 290, 21);
+    CheckBox2->setToolTip(QStringLiteral("Zeichnet das Netz als Bild out.svg neben out.txt: ein Kreis je Person, "
+                                         "Pfeile für die Wahlen, gestrichelt die Ablehnungen, die Cliquen in "
+                                         "eigenen Farben"));
+
     Button1->setGeometry(640, 384, 75, 25);
     SetUpEdit(Edit1, {8, 256, 89, 21}, QStringLiteral("1"),
               QStringLiteral("Potenzen der  auf 1 zurückgesetzen Beziehungsmatrix  (default = 1)"));
@@ -145,13 +153,14 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
-    CheckBox1->setGeometry(440, 280, 267, 21);
+    CheckBox1->setGeometry(440, 280, 290, 21);
     CheckBox1->setToolTip(QStringLiteral("Speichert den Bericht zusätzlich als Arbeitsmappe out.xlsx: dieselben Zahlen "
                                          "wie out.txt, als Zahlen in Tabellenblättern (Bericht, Indirekte "
                                          "Beziehungen, Beziehungsmatrix)"));
 
     setTabOrder(Edit3, Edit4);
     setTabOrder(Edit4, CheckBox1);
+    setTabOrder(CheckBox1, CheckBox2);
     Button1->setFocus();
 
     showFailure = [this](const QString& title, const QString& text) {
@@ -178,6 +187,8 @@ void TForm1::Button1Click()
             Zusatzausgaben zusaetze;
             if (CheckBox1->isChecked())
                 zusaetze.arbeitsmappe = "out.xlsx";
+            if (CheckBox2->isChecked())
+                zusaetze.soziogramm = "out.svg";
             run(texte_, zusaetze);
         }
         close();

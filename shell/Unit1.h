@@ -32,6 +32,7 @@ public:
     // Unchecked at every start: a workbook of the user's own under that name
     // must not vanish unasked.
     QCheckBox* const CheckBox1;
+    QCheckBox* const CheckBox2;  // the sociogram out.svg beside out.txt
 
     void Button1Click();
     void Edit1Change(const QString& text);

@@ -131,6 +131,26 @@ TEST(Arbeitsmappe, ShowsTheSociogramOnALastSheet)
     EXPECT_EQ(ausgabe, "['Bericht', 'Indirekte Beziehungen', 'Beziehungsmatrix', 'Soziogramm']\nTrue\n");
 }
 
+// Asked for together, the workbook carries the very picture that the sociogram file holds.
+TEST(Arbeitsmappe, WithTheSociogramItsPictureIsTheLastSheet)
+{
+    FremdeLeckeUebergehen();
+    TempFolder folder;
+    fs::copy_file(kBeispiel, folder.path() / "in.txt");
+    const CliErgebnis e = RunCli(folder.path(), {"--arbeitsmappe", "mappe.xlsx", "--soziogramm", "bild.png"});
+    ASSERT_EQ(e.status, 0) << e.fehler;
+    const ImOrdner im(folder.path());
+    std::string ausgabe;
+    ASSERT_EQ(Python({"-c",
+                      "import openpyxl, zipfile\n"
+                      "print(openpyxl.load_workbook('mappe.xlsx').sheetnames[-1])\n"
+                      "print(zipfile.ZipFile('mappe.xlsx').read('xl/media/image1.png') == open('bild.png', 'rb').read())"},
+                     ausgabe),
+              0)
+        << ausgabe;
+    EXPECT_EQ(ausgabe, "Soziogramm\nTrue\n");
+}
+
 TEST(Arbeitsmappe, ANotSquareInputGivesItsTextOnOneSheet)
 {
     TempFolder folder;

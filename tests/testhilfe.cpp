@@ -98,3 +98,10 @@ CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::s
     result.fehler = ReadBytes(err);
     return result;
 }
+
+void FremdeLeckeUebergehen()
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(asan == nullptr ? "" : asan) + ":fast_unwind_on_malloc=0").c_str(), 1);
+    ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" QUARVELIN_FREMDE_LECKS, 1);
+}

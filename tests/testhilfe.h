@@ -57,3 +57,9 @@ public:
     TrapsEnabled(const TrapsEnabled&) = delete;
     TrapsEnabled& operator=(const TrapsEnabled&) = delete;
 };
+
+// Sanitizer builds: the leak check of the programs that a test starts passes
+// over what Graphviz and the font libraries keep for good. Their frames, which
+// the suppressions name, only the slow unwinder finds. Call before the first
+// program that draws a sociogram.
+void FremdeLeckeUebergehen();

@@ -1,6 +1,7 @@
 #include "zusatz/zusatzlauf.h"
 
 #include "zusatz/arbeitsmappe.h"
+#include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
 #include "textio/textfile.h"
@@ -67,7 +68,16 @@ void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusa
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
     });
-    if (!zusaetze.arbeitsmappe.empty())
+    // The not-square text has no network to draw.
+    const bool netz = art == Berichtsart::Vollstaendig;
+    if (!zusaetze.soziogramm.empty() && netz)
+        SoziogrammSchreiben(zusaetze.soziogramm, zusaetze.soziogrammart);
+    if (!zusaetze.arbeitsmappe.empty()) {
+        // With both asked for, the workbook shows the same picture on a sheet of its own.
+        const std::string bild = netz && !zusaetze.soziogramm.empty()
+                                     ? SoziogrammZeichnen(zusaetze.soziogrammart, Bildformat::Png)
+                                     : std::string();
         GanzSchreiben(zusaetze.arbeitsmappe,
-                      [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, art); });
+                      [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, art, bild); });
+    }
 }

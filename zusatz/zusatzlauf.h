@@ -4,13 +4,15 @@
 // out.txt is complete, and never outlive the run that made them.
 
 #include "run/analyse.h"
+#include "zusatz/soziogramm.h"
 
 #include <functional>
 #include <string>
 
 struct Zusatzausgaben {
     std::string arbeitsmappe;  // file of the workbook (.xlsx); empty: none
-    std::string soziogramm;    // file of the sociogram; empty: none
+    std::string soziogramm;    // file of the sociogram (.svg or .png); empty: none
+    Soziogrammart soziogrammart = Soziogrammart::Netz;
 };
 
 // Analyse, then the outputs asked for. Files of an earlier run under the same

@@ -2,6 +2,7 @@
 // display and real runs pressed through the button.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -104,6 +105,9 @@ private slots:
     void restoredNStopsTheRunAfterCellOnePointFive();
     void newPressAfterAFailureStartsAnew();
 
+    void sociogramBoxAsksForOutSvgOnlyWhenChecked();
+    void checkedSociogramBoxDrawsWhatTheCommandLineDraws();
+
 private:
     std::unique_ptr<QTemporaryDir> folder_;
     QString startFolder_;
@@ -205,7 +209,8 @@ void TestFenster::keyboardOrderStartsAtTheButton()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.Button1);
 
-    const QWidget* const order[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.CheckBox1, form.Button1};
+    const QWidget* const order[] = {form.Edit1,     form.Edit2,     form.Edit3, form.Edit4,
+                                    form.CheckBox1, form.CheckBox2, form.Button1};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -523,6 +528,61 @@ void TestFenster::newPressAfterAFailureStartsAnew()
     QCOMPARE(displays.size(), 2);
     QVERIFY(!form.isVisible());
     QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(Cycle3, {}));
+}
+
+void TestFenster::sociogramBoxAsksForOutSvgOnlyWhenChecked()
+{
+    TForm1 form;
+    QCOMPARE(form.CheckBox2->text(), QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg)"));
+    QVERIFY(!form.CheckBox2->isChecked());
+    QVERIFY(!form.CheckBox2->toolTip().isEmpty());
+    QStringList asked;
+    form.run = [&](const Parametertexte&, const Zusatzausgaben& zusaetze) {
+        asked.append(QString::fromStdString(zusaetze.soziogramm));
+        QVERIFY(zusaetze.soziogrammart == Soziogrammart::Netz);
+        QVERIFY(zusaetze.arbeitsmappe.empty());
+        Fail("Abbruch");  // keeps the window open for the next press
+    };
+    form.showFailure = [](const QString&, const QString&) {};
+    form.show();
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    QVERIFY(form.CheckBox2->isChecked());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(asked, (QStringList{QString(), QStringLiteral("out.svg")}));
+}
+
+void TestFenster::checkedSociogramBoxDrawsWhatTheCommandLineDraws()
+{
+    // Unchecked, a user's own out.svg stays as it is.
+    WriteFile(QStringLiteral("out.svg"), "eigenes Bild");
+    {
+        TForm1 form;
+        form.show();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(ReadFile(QStringLiteral("out.svg")), QByteArray("eigenes Bild"));
+    }
+
+    TForm1 form;
+    QStringList displays;
+    form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.show();
+    form.CheckBox2->setChecked(true);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays, QStringList());
+    QVERIFY(!form.isVisible());
+
+    QTemporaryDir folder;
+    WriteFile(folder.filePath(QStringLiteral("in.txt")), Cycle3);
+    QProcess cli;
+    cli.start(QStringLiteral(QUARVELIN_CLI),
+              {QStringLiteral("-C"), folder.path(), QStringLiteral("--soziogramm"), QStringLiteral("out.svg")});
+    QVERIFY(cli.waitForFinished(60000));
+    const QByteArray drawn = ReadFile(folder.filePath(QStringLiteral("out.svg")));
+    QVERIFY(drawn.contains("<svg"));
+    QCOMPARE(ReadFile(QStringLiteral("out.svg")), drawn);
 }
 
 QTEST_MAIN(TestFenster)

@@ -1,0 +1,93 @@
+// The sociogram of the bundled example and of the 142-person network of
+// bench_lauf, in both views and both formats, against the text run on the
+// same network in the same benchmark run (counter text_ratio).
+//
+//   build/bench/bench_soziogramm --benchmark_counters_tabular=true
+
+#include "bench/netzgenerator.h"
+#include "run/analyse.h"
+#include "zusatz/soziogramm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder with the network's in.txt, analysed once; the working directory
+// while it lives. n = 0 stands for the bundled example.
+class Ordner {
+public:
+    explicit Ordner(int n)
+    {
+        std::string muster = (fs::temp_directory_path() / "quarvelin-bench-XXXXXX").string();
+        pfad_ = ::mkdtemp(muster.data());
+        if (n == 0)
+            fs::copy_file(fs::path(QUARVELIN_EXAMPLES) / "schulklasse" / "in.txt", pfad_ / "in.txt");
+        else
+            std::ofstream(pfad_ / "in.txt", std::ios::binary) << ZufallsNetz(n, 0.025, 1000u + static_cast<unsigned>(n));
+        zurueck_ = fs::current_path();
+        fs::current_path(pfad_);
+    }
+    ~Ordner()
+    {
+        fs::current_path(zurueck_);
+        fs::remove_all(pfad_);
+    }
+    Ordner(const Ordner&) = delete;
+    Ordner& operator=(const Ordner&) = delete;
+
+private:
+    fs::path pfad_;
+    fs::path zurueck_;
+};
+
+double sekundenseit(std::chrono::steady_clock::time_point beginn)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+}
+
+// The text run's mean time over a few runs; the last one leaves the run data
+// from which the picture is drawn.
+double textlauf()
+{
+    constexpr int kLaeufe = 5;
+    const auto beginn = std::chrono::steady_clock::now();
+    for (int i = 0; i < kLaeufe; ++i)
+        Analyse({});
+    return sekundenseit(beginn) / kLaeufe;
+}
+
+void BM_Soziogramm(benchmark::State& state)
+{
+    const Ordner ordner(static_cast<int>(state.range(0)));
+    const auto art = state.range(1) == 0 ? Soziogrammart::Netz : Soziogrammart::Zielscheibe;
+    const auto format = state.range(2) == 0 ? Bildformat::Svg : Bildformat::Png;
+    const double text = textlauf();
+    std::size_t groesse = 0;
+    const auto beginn = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        groesse = SoziogrammZeichnen(art, format).size();
+    const double bild = sekundenseit(beginn) / static_cast<double>(state.iterations());
+    state.counters["text_ms"] = text * 1e3;
+    state.counters["text_ratio"] = bild / text;
+    state.counters["bild_kB"] = static_cast<double>(groesse) / 1e3;
+    state.SetLabel(std::string(art == Soziogrammart::Netz ? "netz" : "zielscheibe") +
+                   (format == Bildformat::Svg ? " svg" : " png") +
+                   (state.range(0) == 0 ? ", the example" : ", " + std::to_string(state.range(0)) + " persons"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Soziogramm)
+    ->ArgsProduct({{0, 142}, {0, 1}, {0, 1}})
+    ->ArgNames({"n", "zielscheibe", "png"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
