@@ -120,6 +120,15 @@ struct GraphFreigabe {
 using Kontext = std::unique_ptr<GVC_t, KontextFreigabe>;
 using Graph = std::unique_ptr<Agraph_t, GraphFreigabe>;
 
+// One context for the whole process: Graphviz's text plugin keeps font data
+// beyond the context that loaded it, so drawing again after freeing the first
+// context (the workbook's picture after the sociogram file) read freed memory.
+GVC_t* gemeinsamerkontext()
+{
+    static const Kontext kontext(gvContext());
+    return kontext.get();
+}
+
 std::string graphvizmeldungen;
 
 int meldungsammeln(char* meldung)
@@ -588,13 +597,13 @@ std::string SoziogrammZeichnen(Soziogrammart art, Bildformat format)
 {
     const Netz netz = netzausdemlauf();
     const Meldungsfang fang;
-    const Kontext kontext(gvContext());
-    if (!kontext)
+    GVC_t* const kontext = gemeinsamerkontext();
+    if (kontext == nullptr)
         zeichenfehler();
     if (art == Soziogrammart::Netz)
-        return zeichnen(kontext.get(), netz, art, netzpositionen(kontext.get(), netz), nullptr, format);
+        return zeichnen(kontext, netz, art, netzpositionen(kontext, netz), nullptr, format);
     const Zielscheibe scheibe = zielscheibenpositionen(netz);
-    return zeichnen(kontext.get(), netz, art, scheibe.punkte, &scheibe, format);
+    return zeichnen(kontext, netz, art, scheibe.punkte, &scheibe, format);
 }
 
 void SoziogrammSchreiben(const std::string& datei, Soziogrammart art)
