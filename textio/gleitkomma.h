@@ -9,6 +9,12 @@
 // can meet (an extended value too large for its double, a division whose
 // divisor can be 0) are tested explicitly where they happen, by AlsDouble and
 // Geteilt. The x87 traps stay armed behind them.
+//
+// With the software extended type the rule arms that type's faults instead,
+// and only SSE traps where there is SSE; other processors have no traps for
+// double arithmetic, so the computing does none that may fault.
+
+#include "textio/erweitert.h"
 
 #include <cmath>
 
@@ -26,6 +32,7 @@ public:
 private:
     unsigned short savedControlWord_;
     unsigned int savedMxcsr_;
+    bool savedSoftFaults_;
 };
 
 // Clears pending flags and loads the run's control words again.
@@ -33,10 +40,6 @@ void LoadRunControlWords();
 
 // Makes a pending x87 fault surface now, before anything is written after it.
 void SurfacePendingFault();
-
-[[noreturn]] void FailOverflow();
-[[noreturn]] void FailDivisionByZero();
-[[noreturn]] void FailInvalidOperation();
 
 // The smallest extended value whose rounding to double overflows: the
 // midpoint between the largest double and 2^1024 rounds up (ties to even).
