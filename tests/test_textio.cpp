@@ -23,18 +23,20 @@ std::string FehlerVon(void (*schritt)())
 }
 
 volatile double nullDouble = 0.0;
-volatile long double nullExtended = 0.0L;
+long double nullExtended = 0.0L;
 volatile double groessterDouble = DBL_MAX;
-volatile long double riesigExtended = 1e400L;
+long double riesigExtended = 1e400L;
 volatile double ergebnis = 0.0;
 
 TEST(Gleitkomma, FaultsEndWithTheirMessagesWhileTheRuleHolds)
 {
     const FloatingPointRule regel;
-    // Double arithmetic traps in place.
+#if defined(__x86_64__) || defined(__i386__)
+    // Double arithmetic traps in place; elsewhere the processor has no such traps.
     EXPECT_EQ(FehlerVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
     EXPECT_EQ(FehlerVon([] { ergebnis = nullDouble / nullDouble; }), "Ungültige Gleitkommaoperation");
     EXPECT_EQ(FehlerVon([] { ergebnis = groessterDouble * 2.0; }), "Gleitkommaüberlauf");
+#endif
     // Extended values: stored into a double, and divided.
     EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(riesigExtended); }), "Gleitkommaüberlauf");
     EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(-riesigExtended); }), "Gleitkommaüberlauf");
@@ -44,7 +46,7 @@ TEST(Gleitkomma, FaultsEndWithTheirMessagesWhileTheRuleHolds)
     // Underflow is silent, and the rule still holds after a fault.
     EXPECT_EQ(FehlerVon([] { ergebnis = DBL_MIN * (DBL_MIN + nullDouble); }), "");
     EXPECT_EQ(ergebnis, 0.0);
-    EXPECT_EQ(FehlerVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(1.0L, nullExtended)); }), "Gleitkommadivision durch Null");
 }
 
 TEST(Gleitkomma, StoringIntoADoubleOverflowsExactlyWhereRoundingDoes)

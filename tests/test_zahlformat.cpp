@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -160,6 +161,40 @@ TEST(DefaultNotation, AlwaysTwentyThreeCharactersWithSignPlace)
     }
 }
 
+// 10^p rounded to nearest in 64 bits, from the exact 5^p.
+long double ExactPowerOfTen(int p)
+{
+    std::vector<std::uint32_t> five{1};  // little-endian words
+    for (int i = 0; i < p; ++i) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& word : five) {
+            const std::uint64_t product = static_cast<std::uint64_t>(word) * 5 + carry;
+            word = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            five.push_back(static_cast<std::uint32_t>(carry));
+    }
+    const auto bit = [&](long long i) { return i >= 0 && ((five[static_cast<std::size_t>(i / 32)] >> (i % 32)) & 1U) != 0; };
+    long long top = static_cast<long long>(five.size()) * 32 - 1;
+    while (!bit(top))
+        --top;
+    std::uint64_t significand = 0;
+    for (long long i = top; i > top - 64; --i)
+        significand = (significand << 1) | (bit(i) ? 1U : 0U);
+    bool below = false;
+    for (long long i = top - 65; i >= 0 && !below; --i)
+        below = bit(i);
+    int exponent = static_cast<int>(top - 63) + p;
+    if (bit(top - 64) && (below || (significand & 1U) != 0)) {
+        if (++significand == 0) {
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return std::ldexp(static_cast<long double>(significand), exponent);
+}
+
 TEST(PowerOfTen, FactorsAreCorrectlyRounded)
 {
     std::vector<int> powers;
@@ -170,7 +205,7 @@ TEST(PowerOfTen, FactorsAreCorrectlyRounded)
     for (int j = 1; j < 10; ++j)
         powers.push_back(512 * j);
     for (const int p : powers) {
-        const long double exact = std::strtold(("1e" + std::to_string(p)).c_str(), nullptr);
+        const long double exact = ExactPowerOfTen(p);
         EXPECT_EQ(ScaleByPowerOfTen(1, p), exact) << p;
         if (p != 0) {
             EXPECT_EQ(ScaleByPowerOfTen(exact, -p), 1.0L) << p;
@@ -202,12 +237,12 @@ TEST(PowerOfTen, LimitsAndZero)
 TEST(PowerOfTen, OverflowBoundaryMatchesHardware)
 {
     for (const int p : {1, 31, 480, 4608}) {
-        const long double factor = std::strtold(("1e" + std::to_string(p)).c_str(), nullptr);
+        const long double factor = ScaleByPowerOfTen(1.0L, p);
         long double a = Limits::max() / factor;
         for (int i = 0; i < 5; ++i)
             a = std::nextafter(a, 0.0L);
         for (int i = 0; i < 10; ++i, a = std::nextafter(a, Limits::infinity())) {
-            volatile long double plain = a * factor;
+            const long double plain = a * factor;
             EXPECT_EQ(ScaleByPowerOfTen(a, p), plain) << p << " step " << i;
         }
     }
