@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/fmath.h"
+#include "textio/erweitert.h"
 
 // Every floating-point operation below is one the algorithm performs: the run
 // traps on division by zero, invalid operations and overflow, so nothing may be
@@ -46,8 +47,8 @@ bool ColumnIsolated(const TMatrix& a, int j, int k, int l)
 
 void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& scale)
 {
-    constexpr long double radix = 2;
-    constexpr long double radixSquared = radix * radix;
+    constexpr erweitert radix = 2;
+    constexpr erweitert radixSquared = radix * radix;
 
     int k = lb;
     int l = ub;
@@ -94,19 +95,19 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
     while (changed) {
         changed = false;
         for (int i = k; i <= l; ++i) {
-            long double c = 0;
-            long double r = 0;
+            erweitert c = 0;
+            erweitert r = 0;
             for (int j = k; j <= l; ++j) {
                 if (j == i)
                     continue;
-                c += std::fabs(a[j][i]);
-                r += std::fabs(a[i][j]);
+                c += erw::fabs(a[j][i]);
+                r += erw::fabs(a[i][j]);
             }
             if (c == 0 || r == 0)
                 continue;
-            long double g = r / radix;
-            long double f = 1;
-            const long double s = c + r;
+            erweitert g = r / radix;
+            erweitert f = 1;
+            const erweitert s = c + r;
             while (c < g) {
                 f *= radix;
                 c *= radixSquared;
@@ -116,7 +117,7 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
                 f /= radix;
                 c /= radixSquared;
             }
-            if ((c + r) / f < 0.95L * s) {
+            if ((c + r) / f < erweitert(0.95L) * s) {
                 g = 1 / f;
                 scale[i] *= f;
                 changed = true;
@@ -136,10 +137,10 @@ void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVecto
 {
     for (int m = low + 1; m <= high - 1; ++m) {
         const int mm1 = m - 1;
-        long double x = 0;
+        erweitert x = 0;
         int i = m;
         for (int j = m; j <= high; ++j) {
-            if (std::fabs(a[j][mm1]) > std::fabs(x)) {
+            if (erw::fabs(a[j][mm1]) > erw::fabs(x)) {
                 x = a[j][mm1];
                 i = j;
             }
@@ -154,7 +155,7 @@ void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVecto
         if (x == 0)
             continue;
         for (i = m + 1; i <= high; ++i) {
-            long double y = a[i][mm1];
+            erweitert y = a[i][mm1];
             if (y == 0)
                 continue;
             y = y / x;
@@ -188,14 +189,14 @@ void AccumulateTransforms(const TMatrix& a, int lb, int ub, int low, int high, c
     }
 }
 
-void ComplexDivide(long double ar, long double ai, long double br, long double bi, long double& cr,
-                   long double& ci)
+void ComplexDivide(erweitert ar, erweitert ai, erweitert br, erweitert bi, erweitert& cr,
+                   erweitert& ci)
 {
-    long double s = std::fabs(br) + std::fabs(bi);
-    const long double ars = ar / s;
-    const long double ais = ai / s;
-    const long double brs = br / s;
-    const long double bis = bi / s;
+    erweitert s = erw::fabs(br) + erw::fabs(bi);
+    const erweitert ars = ar / s;
+    const erweitert ais = ai / s;
+    const erweitert brs = br / s;
+    const erweitert bis = bi / s;
     s = brs * brs + bis * bis;
     cr = (ars * brs + ais * bis) / s;
     ci = (ais * brs - ars * bis) / s;
@@ -207,15 +208,15 @@ namespace {
 // iteration, then the multiplication into z. norm is the sum over the
 // Hessenberg part of the matrix as the iteration received it.
 void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector& wr, const TVector& wi,
-                    TMatrix& z, long double norm)
+                    TMatrix& z, erweitert norm)
 {
-    long double r = 0;
-    long double s = 0;
-    long double zz = 0;
+    erweitert r = 0;
+    erweitert s = 0;
+    erweitert zz = 0;
 
     for (int en = ub; en >= lb; --en) {
-        const long double p = wr[en];
-        long double q = wi[en];
+        const erweitert p = wr[en];
+        erweitert q = wi[en];
         const int na = en - 1;
 
         if (q > 0)
@@ -225,7 +226,7 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
             int m = en;
             a[en][en] = 1;
             for (int i = na; i >= lb; --i) {
-                const long double w = a[i][i] - p;
+                const erweitert w = a[i][i] - p;
                 r = 0;
                 for (int j = m; j <= en; ++j)
                     r += a[i][j] * a[j][en];
@@ -236,33 +237,33 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
                 }
                 m = i;
                 if (wi[i] == 0) {
-                    long double t = w;
+                    erweitert t = w;
                     if (t == 0) {
                         // A repeated eigenvalue: perturb it just below the
                         // resolution of norm.
-                        const long double tst1 = norm;
+                        const erweitert tst1 = norm;
                         t = tst1;
                         do {
-                            t = 0.01L * t;
+                            t = erweitert(0.01L) * t;
                         } while (norm + t > tst1);
                     }
                     a[i][en] = -r / t;
                 } else {
-                    const long double x = a[i][i + 1];
-                    const long double y = a[i + 1][i];
+                    const erweitert x = a[i][i + 1];
+                    const erweitert y = a[i + 1][i];
                     q = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i];
-                    const long double t = (x * s - zz * r) / q;
+                    const erweitert t = (x * s - zz * r) / q;
                     a[i][en] = t;
-                    if (std::fabs(x) > std::fabs(zz))
+                    if (erw::fabs(x) > erw::fabs(zz))
                         a[i + 1][en] = (-r - w * t) / x;
                     else
                         a[i + 1][en] = (-s - y * t) / zz;
                 }
                 // Keep the vector from overflowing.
-                const long double t = std::fabs(a[i][en]);
+                const erweitert t = erw::fabs(a[i][en]);
                 if (t != 0) {
-                    const long double tst1 = t;
-                    const long double tst2 = tst1 + 1 / tst1;
+                    const erweitert tst1 = t;
+                    const erweitert tst2 = tst1 + 1 / tst1;
                     if (tst2 <= tst1) {
                         for (int j = i; j <= en; ++j)
                             a[j][en] = a[j][en] / t;
@@ -275,7 +276,7 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
         // q < 0: the pair na, en; the vector goes to columns na (real part)
         // and en (imaginary part).
         int m = na;
-        if (std::fabs(a[en][na]) > std::fabs(a[na][en])) {
+        if (erw::fabs(a[en][na]) > erw::fabs(a[na][en])) {
             a[na][na] = q / a[en][na];
             a[na][en] = -(a[en][en] - p) / a[en][na];
         } else {
@@ -284,9 +285,9 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
         a[en][na] = 0;
         a[en][en] = 1;
         for (int i = na - 1; i >= lb; --i) {
-            const long double w = a[i][i] - p;
-            long double ra = 0;
-            long double sa = 0;
+            const erweitert w = a[i][i] - p;
+            erweitert ra = 0;
+            erweitert sa = 0;
             for (int j = m; j <= en; ++j) {
                 ra += a[i][j] * a[j][na];
                 sa += a[i][j] * a[j][en];
@@ -301,30 +302,30 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
             if (wi[i] == 0) {
                 ComplexDivide(-ra, -sa, w, q, a[i][na], a[i][en]);
             } else {
-                const long double x = a[i][i + 1];
-                const long double y = a[i + 1][i];
-                long double vr = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i] - q * q;
-                const long double vi = (wr[i] - p) * 2 * q;
+                const erweitert x = a[i][i + 1];
+                const erweitert y = a[i + 1][i];
+                erweitert vr = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i] - q * q;
+                const erweitert vi = (wr[i] - p) * 2 * q;
                 if (vr == 0 && vi == 0) {
-                    const long double tst1 =
-                        norm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(zz));
+                    const erweitert tst1 =
+                        norm * (erw::fabs(w) + erw::fabs(q) + erw::fabs(x) + erw::fabs(y) + erw::fabs(zz));
                     vr = tst1;
                     do {
-                        vr = 0.01L * vr;
+                        vr = erweitert(0.01L) * vr;
                     } while (tst1 + vr > tst1);
                 }
                 ComplexDivide(x * r - zz * ra + q * sa, x * s - zz * sa - q * ra, vr, vi, a[i][na], a[i][en]);
-                if (std::fabs(x) > std::fabs(zz) + std::fabs(q)) {
+                if (erw::fabs(x) > erw::fabs(zz) + erw::fabs(q)) {
                     a[i + 1][na] = (-ra - w * a[i][na] + q * a[i][en]) / x;
                     a[i + 1][en] = (-sa - w * a[i][en] - q * a[i][na]) / x;
                 } else {
                     ComplexDivide(-r - y * a[i][na], -s - y * a[i][en], zz, q, a[i + 1][na], a[i + 1][en]);
                 }
             }
-            const long double t = FloatMax(std::fabs(a[i][na]), std::fabs(a[i][en]));
+            const erweitert t = FloatMax(erw::fabs(a[i][na]), erw::fabs(a[i][en]));
             if (t != 0) {
-                const long double tst1 = t;
-                const long double tst2 = tst1 + 1 / tst1;
+                const erweitert tst1 = t;
+                const erweitert tst2 = tst1 + 1 / tst1;
                 if (tst2 <= tst1) {
                     for (int j = i; j <= en; ++j) {
                         a[j][na] = a[j][na] / t;
@@ -347,7 +348,7 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
     for (int j = ub; j >= low; --j) {
         const int m = IntMin(j, high);
         for (int i = low; i <= high; ++i) {
-            long double sum = 0;
+            erweitert sum = 0;
             for (int k = low; k <= m; ++k)
                 sum += z[i][k] * a[k][j];
             z[i][j] = sum;
@@ -359,11 +360,11 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
 
 int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z)
 {
-    long double norm = 0;
+    erweitert norm = 0;
     int k = lb;
     for (int i = lb; i <= ub; ++i) {
         for (int j = k; j <= ub; ++j)
-            norm += std::fabs(a[i][j]);
+            norm += erw::fabs(a[i][j]);
         k = i;
         if (i < low || i > high) {
             wr[i] = a[i][i];
@@ -373,15 +374,15 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
 
     int itn = 30 * (ub - lb + 1);
     int en = high;
-    long double t = 0;
-    long double p = 0;
-    long double q = 0;
-    long double r = 0;
-    long double s = 0;
-    long double w = 0;
-    long double x = 0;
-    long double y = 0;
-    long double zz = 0;
+    erweitert t = 0;
+    erweitert p = 0;
+    erweitert q = 0;
+    erweitert r = 0;
+    erweitert s = 0;
+    erweitert w = 0;
+    erweitert x = 0;
+    erweitert y = 0;
+    erweitert zz = 0;
 
     while (en >= low) {
         int its = 0;
@@ -392,11 +393,11 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
         for (;;) {
             int l = en;
             for (; l > low; --l) {
-                s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
+                s = erw::fabs(a[l - 1][l - 1]) + erw::fabs(a[l][l]);
                 if (s == 0)
                     s = norm;
-                const long double tst1 = s;
-                const long double tst2 = tst1 + std::fabs(a[l][l - 1]);
+                const erweitert tst1 = s;
+                const erweitert tst2 = tst1 + erw::fabs(a[l][l - 1]);
                 if (tst2 == tst1)
                     break;
             }
@@ -413,9 +414,9 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
             y = a[na][na];
             w = a[en][na] * a[na][en];
             if (l == na) {
-                p = (y - x) * 0.5L;
+                p = (y - x) * erweitert(0.5L);
                 q = p * p + w;
-                zz = std::sqrt(std::fabs(q));
+                zz = erw::sqrt(erw::fabs(q));
                 a[en][en] = x + t;
                 x = a[en][en];
                 a[na][na] = y + t;
@@ -428,10 +429,10 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                     wi[na] = 0;
                     wi[en] = 0;
                     x = a[en][na];
-                    s = std::fabs(x) + std::fabs(zz);
+                    s = erw::fabs(x) + erw::fabs(zz);
                     p = x / s;
                     q = zz / s;
-                    r = std::sqrt(p * p + q * q);
+                    r = erw::sqrt(p * p + q * q);
                     p = p / r;
                     q = q / r;
                     for (int j = na; j <= ub; ++j) {
@@ -467,10 +468,10 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                 t += x;
                 for (int i = low; i <= en; ++i)
                     a[i][i] -= x;
-                s = std::fabs(a[en][na]) + std::fabs(a[na][enm2]);
-                x = 0.75L * s;
+                s = erw::fabs(a[en][na]) + erw::fabs(a[na][enm2]);
+                x = erweitert(0.75L) * s;
                 y = x;
-                w = -0.4375L * s * s;
+                w = -erweitert(0.4375L) * s * s;
             }
             ++its;
             --itn;
@@ -485,15 +486,15 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                 p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
                 q = a[m + 1][m + 1] - zz - r - s;
                 r = a[m + 2][m + 1];
-                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
+                s = erw::fabs(p) + erw::fabs(q) + erw::fabs(r);
                 p = p / s;
                 q = q / s;
                 r = r / s;
                 if (m == l)
                     break;
-                const long double tst1 =
-                    std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(zz) + std::fabs(a[m + 1][m + 1]));
-                const long double tst2 = tst1 + std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
+                const erweitert tst1 =
+                    erw::fabs(p) * (erw::fabs(a[m - 1][m - 1]) + erw::fabs(zz) + erw::fabs(a[m + 1][m + 1]));
+                const erweitert tst2 = tst1 + erw::fabs(a[m][m - 1]) * (erw::fabs(q) + erw::fabs(r));
                 if (tst2 == tst1)
                     break;
             }
@@ -512,14 +513,14 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                     p = a[kk][kk - 1];
                     q = a[kk + 1][kk - 1];
                     r = last ? 0 : a[kk + 2][kk - 1];
-                    x = std::fabs(p) + std::fabs(q) + std::fabs(r);
+                    x = erw::fabs(p) + erw::fabs(q) + erw::fabs(r);
                     if (x == 0)
                         continue;
                     p = p / x;
                     q = q / x;
                     r = r / x;
                 }
-                s = TransferSign(std::sqrt(p * p + q * q + r * r), p);
+                s = TransferSign(erw::sqrt(p * p + q * q + r * r), p);
                 if (kk != m)
                     a[kk][kk - 1] = -s * x;
                 else if (l != m)
@@ -583,21 +584,21 @@ void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector&
         return;
     if (high != low) {
         for (int i = low; i <= high; ++i) {
-            const long double s = scale[i];
+            const erweitert s = scale[i];
             for (int j = lb; j <= m; ++j)
                 z[i][j] *= s;
         }
     }
     // Reverse order of the balancing's exchanges: column search, then row search.
     for (int i = low - 1; i >= lb; --i) {
-        const int k = static_cast<int>(std::lrint(scale[i]));
+        const int k = static_cast<int>(erw::lrint(scale[i]));
         if (k == i)
             continue;
         for (int j = lb; j <= m; ++j)
             SwapFloat(z[i][j], z[k][j]);
     }
     for (int i = high + 1; i <= ub; ++i) {
-        const int k = static_cast<int>(std::lrint(scale[i]));
+        const int k = static_cast<int>(erw::lrint(scale[i]));
         if (k == i)
             continue;
         for (int j = lb; j <= m; ++j)

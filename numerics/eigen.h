@@ -6,6 +6,7 @@
 // caller has allocated with room for index ub.
 
 #include "numerics/matrices.h"
+#include "textio/erweitert.h"
 
 // Splits off rows and columns whose eigenvalue stands on the diagonal and
 // scales the rest (rows and columns low..high) by powers of 2. scale[j] holds
@@ -28,8 +29,8 @@ void AccumulateTransforms(const TMatrix& a, int lb, int ub, int low, int high, c
 int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z);
 
 // cr + i ci = (ar + i ai) / (br + i bi).
-void ComplexDivide(long double ar, long double ai, long double br, long double bi, long double& cr,
-                   long double& ci);
+void ComplexDivide(erweitert ar, erweitert ai, erweitert br, erweitert bi, erweitert& cr,
+                   erweitert& ci);
 
 // The whole solve. a is overwritten. On return code 0 column j of z is an
 // eigenvector of the matrix as passed in (neither normalised nor signed).

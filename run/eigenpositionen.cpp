@@ -5,6 +5,7 @@
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "textio/gleitkomma.h"
+#include "textio/erweitert.h"
 
 #include <memory>
 #include <thread>
@@ -28,7 +29,7 @@ void eigenposition(const integermatrix& beziehungsmatrix, bool zurueckgesetzt, r
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j) {
             const std::int32_t wert = beziehungsmatrix[i][j];
-            a[i + 1][j + 1] = zurueckgesetzt ? (wert > 0 ? 1.0L : 0.0L) : static_cast<long double>(wert);
+            a[i + 1][j + 1] = zurueckgesetzt ? (wert > 0 ? erweitert(1.0L) : erweitert(0.0L)) : static_cast<erweitert>(wert);
         }
 
     code = EigenSolve(a, 1, n, realteile, imaginaerteile, vektoren);
@@ -36,7 +37,7 @@ void eigenposition(const integermatrix& beziehungsmatrix, bool zurueckgesetzt, r
     realvektor reelle(static_cast<std::size_t>(n), 0.0);
     if (code == 0)
         for (std::int32_t i = 0; i < n; ++i)
-            if (imaginaerteile[i + 1] == 0.0L)
+            if (imaginaerteile[i + 1] == erweitert(0.0L))
                 reelle[i] = AlsDouble(realteile[i + 1]);
     const std::int32_t m = maximumindex(reelle, n);
     realvektor vektor(static_cast<std::size_t>(n), 0.0);

@@ -6,6 +6,7 @@
 #include "textio/fehler.h"
 #include "textio/gleitkomma.h"
 #include "textio/umwandlung.h"
+#include "textio/erweitert.h"
 
 #include <cmath>
 #include <vector>
@@ -44,7 +45,7 @@ bool periodenueberspringen(const realmatrix& basis, std::int32_t grenze, std::in
     const std::int64_t perioden = (static_cast<std::int64_t>(grenze) - zaehler) / periode;
     if (perioden < 2)
         return false;
-    std::vector<std::vector<long double>> zuwachs(static_cast<std::size_t>(n), std::vector<long double>(n, 0.0L));
+    std::vector<std::vector<erweitert>> zuwachs(static_cast<std::size_t>(n), std::vector<erweitert>(n, erweitert(0.0L)));
     realmatrix q = potenz;
     for (std::int32_t k = 0; k < periode; ++k) {
         q = matrixprodukt(q, basis, n);
@@ -52,15 +53,15 @@ bool periodenueberspringen(const realmatrix& basis, std::int32_t grenze, std::in
             for (std::int32_t j = 0; j < n; ++j)
                 zuwachs[i][j] += q[i][j];
     }
-    constexpr long double kGanzzahliggenau = 0x1p53L;
+    constexpr erweitert kGanzzahliggenau = erweitert(0x1p53L);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             if (zuwachs[i][j] > kGanzzahliggenau ||
-                summe[i][j] + static_cast<long double>(perioden) * zuwachs[i][j] > kGanzzahliggenau)
+                summe[i][j] + static_cast<erweitert>(perioden) * zuwachs[i][j] > kGanzzahliggenau)
                 return false;
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            summe[i][j] = static_cast<double>(summe[i][j] + static_cast<long double>(perioden) * zuwachs[i][j]);
+            summe[i][j] = static_cast<double>(summe[i][j] + static_cast<erweitert>(perioden) * zuwachs[i][j]);
     zaehler += static_cast<std::int32_t>(perioden * periode);
     return true;
 }
@@ -107,18 +108,18 @@ void potenzschleife(std::string_view schritt, const realmatrix& basis, std::int3
 // following that one value tells whether one of those scalings overflows.
 void restskalierungen(double wert, double x, std::int64_t durchlaeufe)
 {
-    const long double betragx = std::fabs(static_cast<long double>(x));
+    const erweitert betragx = erw::fabs(static_cast<erweitert>(x));
     // Each rounding to double moves the value by at most this much, in log2.
-    constexpr long double kRundung = 0x1p-50L;
-    while (durchlaeufe > 0 && wert != 0.0 && betragx > 1.0L) {
-        const long double jetzt = std::log2(std::fabs(static_cast<long double>(wert)));
-        const long double schritt = std::log2(betragx);
-        const long double rest = static_cast<long double>(durchlaeufe);
-        if (jetzt + rest * (schritt + kRundung) < 1023.0L)
+    constexpr erweitert kRundung = erweitert(0x1p-50L);
+    while (durchlaeufe > 0 && wert != 0.0 && betragx > erweitert(1.0L)) {
+        const erweitert jetzt = erw::log2(erw::fabs(static_cast<erweitert>(wert)));
+        const erweitert schritt = erw::log2(betragx);
+        const erweitert rest = static_cast<erweitert>(durchlaeufe);
+        if (jetzt + rest * (schritt + kRundung) < erweitert(1023.0L))
             return;  // not even the largest possible growth reaches the double range's end
-        if (jetzt + rest * (schritt - kRundung) > 1025.0L)
+        if (jetzt + rest * (schritt - kRundung) > erweitert(1025.0L))
             FailOverflow();  // the least possible growth already passes it
-        wert = AlsDouble(static_cast<long double>(wert) * x);
+        wert = AlsDouble(static_cast<erweitert>(wert) * x);
         --durchlaeufe;
     }
 }
@@ -185,15 +186,15 @@ void spalten29und210()
     const std::int32_t n = anzahlpersonen;
     double d = n;
     double p = potenz(potenzen, d);
-    p = AlsDouble(static_cast<long double>(p) - d);
-    p = AlsDouble(static_cast<long double>(p) / (static_cast<long double>(d) - 1.0L));
-    d = AlsDouble(static_cast<long double>(d) * d);
-    const double c = AlsDouble(static_cast<long double>(p) * d);
+    p = AlsDouble(static_cast<erweitert>(p) - d);
+    p = AlsDouble(static_cast<erweitert>(p) / (static_cast<erweitert>(d) - erweitert(1.0L)));
+    d = AlsDouble(static_cast<erweitert>(d) * d);
+    const double c = AlsDouble(static_cast<erweitert>(p) * d);
     positionszahlen[8] = positionszahlen[4];
     positionszahlen[9] = positionszahlen[6];
     for (std::int32_t i = 0; i < n; ++i) {
-        positionszahlen[8][i] = AlsDouble(static_cast<long double>(positionszahlen[8][i]) / c);
-        positionszahlen[9][i] = AlsDouble(static_cast<long double>(positionszahlen[9][i]) / c);
+        positionszahlen[8][i] = AlsDouble(static_cast<erweitert>(positionszahlen[8][i]) / c);
+        positionszahlen[9][i] = AlsDouble(static_cast<erweitert>(positionszahlen[9][i]) / c);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sozroutinen/sozroutinen.h"
 #include "textio/fehler.h"
 #include "textio/gleitkomma.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(Normieren, JederSchrittErweitertUndGerundet)
         EXPECT_EQ(normieren(f.v, static_cast<std::int32_t>(f.v.size())), f.erwartet) << f.schritt;
 
     const realvektor& v = faelle[0].v;
-    const double laenge = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double laenge = erw::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     EXPECT_NE(v[0] / laenge, faelle[0].erwartet[0]);
 }
 

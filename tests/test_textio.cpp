@@ -4,6 +4,7 @@
 #include "textio/gleitkomma.h"
 #include "textio/textfile.h"
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,9 @@ std::string FehlerVon(void (*schritt)())
 }
 
 volatile double nullDouble = 0.0;
-long double nullExtended = 0.0L;
+erweitert nullExtended = erweitert(0.0L);
 volatile double groessterDouble = DBL_MAX;
-long double riesigExtended = 1e400L;
+erweitert riesigExtended = erweitert(1e400L);
 volatile double ergebnis = 0.0;
 
 TEST(Gleitkomma, FaultsEndWithTheirMessagesWhileTheRuleHolds)
@@ -40,24 +41,24 @@ TEST(Gleitkomma, FaultsEndWithTheirMessagesWhileTheRuleHolds)
     // Extended values: stored into a double, and divided.
     EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(riesigExtended); }), "Gleitkommaüberlauf");
     EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(-riesigExtended); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(1.0L, nullExtended)); }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(erweitert(1.0L), nullExtended)); }), "Gleitkommadivision durch Null");
     EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(nullExtended, nullExtended)); }),
               "Ungültige Gleitkommaoperation");
     // Underflow is silent, and the rule still holds after a fault.
     EXPECT_EQ(FehlerVon([] { ergebnis = DBL_MIN * (DBL_MIN + nullDouble); }), "");
     EXPECT_EQ(ergebnis, 0.0);
-    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(1.0L, nullExtended)); }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(Geteilt(erweitert(1.0L), nullExtended)); }), "Gleitkommadivision durch Null");
 }
 
 TEST(Gleitkomma, StoringIntoADoubleOverflowsExactlyWhereRoundingDoes)
 {
     const FloatingPointRule regel;
     // Just below the midpoint to 2^1024 the value rounds to the largest double.
-    const long double darunter = std::nextafter(kDoubleUeberlauf, 0.0L);
+    const erweitert darunter = erw::nextafter(kDoubleUeberlauf, erweitert(0.0L));
     EXPECT_EQ(AlsDouble(darunter), DBL_MAX);
     EXPECT_EQ(AlsDouble(-darunter), -DBL_MAX);
     EXPECT_EQ(FehlerVon([] { ergebnis = AlsDouble(kDoubleUeberlauf); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(AlsDouble(0x1p-1100L), 0.0);
+    EXPECT_EQ(AlsDouble(erweitert(0x1p-1100L)), 0.0);
 }
 
 TEST(Gleitkomma, NothingTrapsOutsideTheRule)
@@ -66,7 +67,7 @@ TEST(Gleitkomma, NothingTrapsOutsideTheRule)
         const FloatingPointRule regel;
     }
     ergebnis = 1.0 / nullDouble;
-    EXPECT_TRUE(std::isinf(ergebnis));
+    EXPECT_TRUE(erw::isinf(ergebnis));
 }
 
 TEST(Fehleranzeige, PointAndTitle)

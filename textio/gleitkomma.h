@@ -43,22 +43,22 @@ void SurfacePendingFault();
 
 // The smallest extended value whose rounding to double overflows: the
 // midpoint between the largest double and 2^1024 rounds up (ties to even).
-inline constexpr long double kDoubleUeberlauf = 0x1.fffffffffffff8p1023L;
+inline constexpr erweitert kDoubleUeberlauf = erweitert(0x1.fffffffffffff8p1023L);
 
 // x stored into a double; an overflow ends the run here.
-inline double AlsDouble(long double x)
+inline double AlsDouble(erweitert x)
 {
-    if (std::fabs(x) >= kDoubleUeberlauf)
+    if (erw::fabs(x) >= kDoubleUeberlauf)
         FailOverflow();
     return static_cast<double>(x);
 }
 
 // a / b in extended precision; a zero divisor ends the run here, with the
 // invalid operation for 0 / 0.
-inline long double Geteilt(long double a, long double b)
+inline erweitert Geteilt(erweitert a, erweitert b)
 {
-    if (b == 0.0L) {
-        if (a == 0.0L || std::isnan(a))
+    if (b == erweitert(0.0L)) {
+        if (a == erweitert(0.0L) || erw::isnan(a))
             FailInvalidOperation();
         FailDivisionByZero();
     }
