@@ -52,8 +52,9 @@ public:
             negativ ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
         *this = betrag == 0 ? Erweitert80{} : Runden(negativ, -64, static_cast<U128>(betrag) << 64);
     }
-    // Rounds once from whatever format long double has on this platform.
-    constexpr explicit Erweitert80(long double x) { *this = AusLongDouble(x); }
+    // For literals: rounds once, at compile time, from whatever format long
+    // double has on this platform.
+    consteval explicit Erweitert80(long double x) { *this = AusLongDouble(x); }
 
     static constexpr Erweitert80 AusBits(std::uint16_t vorzeichenExponent, std::uint64_t signifikand)
     {
@@ -365,7 +366,7 @@ private:
     {
         if (x != x)
             return Unbestimmt();
-        const bool negativ = x < 0 || (x == 0 && 1 / x < 0);
+        const bool negativ = __builtin_signbit(x);
         if (negativ)
             x = -x;
         if (x == 0)
