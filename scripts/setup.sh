@@ -79,7 +79,7 @@ test)
   aarch64
   ;;
 aarch64)
-  build build -DQUARVELIN_BENCH=OFF
+  build build
   aarch64
   ;;
 *)
