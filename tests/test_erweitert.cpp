@@ -325,4 +325,34 @@ TEST(Erweitert80, ConversionsMatchTheX87)
               0u);
 }
 
+// Literals pass through the platform's long double, which may be wider than
+// 64 bits; rounding twice must not change the ones the computing uses.
+TEST(Erweitert, LiteralsAreTheNearestValues)
+{
+    EXPECT_EQ(erweitert(0.95L), erweitert(19) / 20);
+    EXPECT_EQ(erweitert(0.01L), erweitert(1) / 100);
+    EXPECT_EQ(erweitert(0.4375L) * 16, 7);
+    EXPECT_EQ(kDoubleUeberlauf, erw::ldexp(erweitert((std::uint64_t{1} << 54) - 1), 970));
+}
+
+// The rule arms the software type's faults on its thread and restores them.
+TEST(Erweitert, TheRuleArmsTheFaults)
+{
+    const Erweitert80 null = 0;
+    const auto fehler = [&] {
+        try {
+            (void)(Erweitert80(1) / null);
+        } catch (const Failure& f) {
+            return std::string(f.what());
+        }
+        return std::string();
+    };
+    {
+        const FloatingPointRule regel;
+        EXPECT_EQ(fehler(), "Gleitkommadivision durch Null");
+    }
+    EXPECT_EQ(fehler(), "");
+    EXPECT_TRUE((Erweitert80(1) / null).IstUnendlich());
+}
+
 }  // namespace

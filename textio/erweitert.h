@@ -11,8 +11,8 @@
 //    (gradual underflow, no fault);
 //  - invalid operation, division by zero and overflow fail at the operation
 //    itself with the rule's messages while a FloatingPointRule lives on the
-//    thread; without one they give the masked results (the indefinite NaN,
-//    infinity), as the unmasked-free x87 does;
+//    thread; without one they give the results of the x87 with those faults
+//    masked (the indefinite NaN, infinity);
 //  - quiet NaN operands pass through without a fault, the larger significand
 //    winning; comparisons never fault;
 //  - conversions from 32- and 64-bit integers and from double are exact; to

@@ -12,7 +12,9 @@
 namespace {
 
 // The literals are converted correctly rounded by the compiler, so each entry
-// is the exact power rounded to nearest in the 64-bit significand.
+// is the exact power rounded to nearest in the 64-bit significand. Where long
+// double is wider, the literal is rounded twice; the tests show that this
+// changes none of these.
 constexpr std::array<erweitert, 32> kPowersByOne{
     erweitert(1e0L),  erweitert(1e1L),  erweitert(1e2L),  erweitert(1e3L),  erweitert(1e4L),  erweitert(1e5L),  erweitert(1e6L),  erweitert(1e7L),  erweitert(1e8L),  erweitert(1e9L),  erweitert(1e10L),
     erweitert(1e11L), erweitert(1e12L), erweitert(1e13L), erweitert(1e14L), erweitert(1e15L), erweitert(1e16L), erweitert(1e17L), erweitert(1e18L), erweitert(1e19L), erweitert(1e20L), erweitert(1e21L),
