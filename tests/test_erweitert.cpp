@@ -59,7 +59,7 @@ public:
 
     Erweitert80 Operand()
     {
-        const auto art = Zahl(0, 15);
+        const auto art = Zahl(0, 17);
         switch (art) {
         case 0:  // near overflow
             return Gebaut(static_cast<int>(Zahl(0x7FF0, 0x7FFE)), Signifikand());
@@ -93,6 +93,11 @@ public:
             default:
                 return Vorzeichen(Erweitert80(1).Skaliert(static_cast<int>(Zahl(0, 200)) - 100));
             }
+        case 8:  // the ends of the double range: denormal doubles, the overflow midpoint
+            return Gebaut(static_cast<int>(Zahl(0, 1) != 0 ? Zahl(16383 - 1080, 16383 - 1015) : Zahl(16383 + 1020, 16383 + 1024)),
+                          Signifikand());
+        case 9:  // around the midpoint 2^1024 - 2^970 between the largest double and 2^1024
+            return Gebaut(16383 + 1023, 0xFFFF'FFFF'FFFF'F800u + Zahl(0, 0x7FF));
         default:  // moderate exponents, where cancellation and ties are met
             return Gebaut(static_cast<int>(Zahl(16383 - 80, 16383 + 80)), Signifikand());
         }

@@ -86,18 +86,19 @@ public:
         const Zerlegt z = Auspacken(*this);
         if (z.exponent > 1023)
             return static_cast<double>(Fehler(Fehlerart::Ueberlauf, Unendlich(Vorzeichen())));
-        // Normal: exponent and 52 bits; a carry out of them moves on into the
-        // exponent. Denormal: the bits that are left at the lowest place.
+        // Normal: exponent and 52 bits, 11 bits rounded off; a carry moves on
+        // into the exponent. Denormal: more bits go, a carry makes it normal.
         std::uint64_t bits = 0;
         int weg = 11;
-        if (z.exponent >= -1022)
-            bits = (static_cast<std::uint64_t>(z.exponent + 1023) << 52) | ((z.signifikand >> 11) & ((std::uint64_t{1} << 52) - 1));
-        else
+        if (z.exponent >= -1022) {
+            bits = (static_cast<std::uint64_t>(z.exponent + 1023) << 52) |
+                   ((z.signifikand >> 11) & ((std::uint64_t{1} << 52) - 1));
+        } else {
             weg = 11 + (-1022 - z.exponent);
-        if (weg > 64)
-            return std::bit_cast<double>(vorzeichen);
-        if (z.exponent < -1022)
+            if (weg > 64)
+                return std::bit_cast<double>(vorzeichen);
             bits = weg == 64 ? 0 : z.signifikand >> weg;
+        }
         const std::uint64_t rest = weg == 64 ? z.signifikand : z.signifikand & ((std::uint64_t{1} << weg) - 1);
         const std::uint64_t halb = std::uint64_t{1} << (weg - 1);
         if (rest > halb || (rest == halb && (bits & 1) != 0))
@@ -366,7 +367,7 @@ private:
     {
         if (x != x)
             return Unbestimmt();
-        const bool negativ = __builtin_signbit(x);
+        const bool negativ = __builtin_copysignl(1.0L, x) < 0;  // also for -0
         if (negativ)
             x = -x;
         if (x == 0)
