@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/fmath.h"
+#include "textio/erweitert.h"
 
 // Every floating-point operation below is one the algorithm performs: the run
 // traps on division by zero, invalid operations and overflow, so nothing may be
@@ -47,8 +48,8 @@ bool ColumnIsolated(const TMatrix& a, int j, int k, int l)
 // balanc with radix 2: the row search, the column search, then the scaling sweeps.
 void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& scale)
 {
-    constexpr long double radix = 2;
-    constexpr long double radixSquared = radix * radix;
+    constexpr erweitert radix = 2;
+    constexpr erweitert radixSquared = radix * radix;
 
     int k = lb;
     int l = ub;
@@ -95,19 +96,19 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
     while (changed) {
         changed = false;
         for (int i = k; i <= l; ++i) {
-            long double c = 0;
-            long double r = 0;
+            erweitert c = 0;
+            erweitert r = 0;
             for (int j = k; j <= l; ++j) {
                 if (j == i)
                     continue;
-                c += std::fabs(a[j][i]);
-                r += std::fabs(a[i][j]);
+                c += erw::fabs(a[j][i]);
+                r += erw::fabs(a[i][j]);
             }
             if (c == 0 || r == 0)
                 continue;
-            long double g = r / radix;
-            long double f = 1;
-            const long double s = c + r;
+            erweitert g = r / radix;
+            erweitert f = 1;
+            const erweitert s = c + r;
             while (c < g) {
                 f *= radix;
                 c *= radixSquared;
@@ -117,7 +118,7 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
                 f /= radix;
                 c /= radixSquared;
             }
-            if ((c + r) / f < 0.95L * s) {
+            if ((c + r) / f < erweitert(0.95L) * s) {
                 g = 1 / f;
                 scale[i] *= f;
                 changed = true;
@@ -138,10 +139,10 @@ void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVecto
 {
     for (int m = low + 1; m <= high - 1; ++m) {
         const int mm1 = m - 1;
-        long double x = 0;
+        erweitert x = 0;
         int i = m;
         for (int j = m; j <= high; ++j) {
-            if (std::fabs(a[j][mm1]) > std::fabs(x)) {
+            if (erw::fabs(a[j][mm1]) > erw::fabs(x)) {
                 x = a[j][mm1];
                 i = j;
             }
@@ -156,7 +157,7 @@ void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVecto
         if (x == 0)
             continue;
         for (i = m + 1; i <= high; ++i) {
-            long double y = a[i][mm1];
+            erweitert y = a[i][mm1];
             if (y == 0)
                 continue;
             y = y / x;
@@ -192,14 +193,14 @@ void AccumulateTransforms(const TMatrix& a, int lb, int ub, int low, int high, c
 }
 
 // cdiv: dividing by |br| + |bi| first keeps the products in range.
-void ComplexDivide(long double ar, long double ai, long double br, long double bi, long double& cr,
-                   long double& ci)
+void ComplexDivide(erweitert ar, erweitert ai, erweitert br, erweitert bi, erweitert& cr,
+                   erweitert& ci)
 {
-    long double s = std::fabs(br) + std::fabs(bi);
-    const long double ars = ar / s;
-    const long double ais = ai / s;
-    const long double brs = br / s;
-    const long double bis = bi / s;
+    erweitert s = erw::fabs(br) + erw::fabs(bi);
+    const erweitert ars = ar / s;
+    const erweitert ais = ai / s;
+    const erweitert brs = br / s;
+    const erweitert bis = bi / s;
     s = brs * brs + bis * bis;
     cr = (ars * brs + ais * bis) / s;
     ci = (ais * brs - ars * bis) / s;
@@ -212,13 +213,13 @@ namespace {
 
 // hqr2, before the iteration: the sum of the Hessenberg part of the whole
 // range, and the eigenvalues that the balancing split off.
-long double HessenbergNorm(const TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi)
+erweitert HessenbergNorm(const TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi)
 {
-    long double norm = 0;
+    erweitert norm = 0;
     int k = lb;
     for (int i = lb; i <= ub; ++i) {
         for (int j = k; j <= ub; ++j)
-            norm += std::fabs(a[i][j]);
+            norm += erw::fabs(a[i][j]);
         k = i;
         if (i < low || i > high) {
             wr[i] = a[i][i];
@@ -230,15 +231,15 @@ long double HessenbergNorm(const TMatrix& a, int lb, int ub, int low, int high, 
 
 // hqr2: the l from which rows l..en form an unreduced block, found by looking
 // upwards from en for a negligible subdiagonal element.
-int UnreducedBlockStart(const TMatrix& a, int low, int en, long double norm)
+int UnreducedBlockStart(const TMatrix& a, int low, int en, erweitert norm)
 {
     int l = en;
     for (; l > low; --l) {
-        long double s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
+        erweitert s = erw::fabs(a[l - 1][l - 1]) + erw::fabs(a[l][l]);
         if (s == 0)
             s = norm;
-        const long double tst1 = s;
-        const long double tst2 = tst1 + std::fabs(a[l][l - 1]);
+        const erweitert tst1 = s;
+        const erweitert tst2 = tst1 + erw::fabs(a[l][l - 1]);
         if (tst2 == tst1)
             break;
     }
@@ -247,41 +248,41 @@ int UnreducedBlockStart(const TMatrix& a, int low, int en, long double norm)
 
 // hqr2: the exceptional shift after 10 and 20 steps without a split. t
 // accumulates the shifts; x, y and w become the ad hoc shift of the step.
-void ExceptionalShift(TMatrix& a, int low, int en, long double& t, long double& x, long double& y, long double& w)
+void ExceptionalShift(TMatrix& a, int low, int en, erweitert& t, erweitert& x, erweitert& y, erweitert& w)
 {
     const int na = en - 1;
     const int enm2 = na - 1;
     t += x;
     for (int i = low; i <= en; ++i)
         a[i][i] -= x;
-    const long double s = std::fabs(a[en][na]) + std::fabs(a[na][enm2]);
-    x = 0.75L * s;
+    const erweitert s = erw::fabs(a[en][na]) + erw::fabs(a[na][enm2]);
+    x = erweitert(0.75L) * s;
     y = x;
-    w = -0.4375L * s * s;
+    w = -erweitert(0.4375L) * s * s;
 }
 
 // hqr2: the lowest m >= l where two consecutive small subdiagonal elements let
 // the double step begin, with the first column p, q, r of its shifted product.
-int DoubleStepStart(const TMatrix& a, int l, int en, long double x, long double y, long double w, long double& p,
-                    long double& q, long double& r)
+int DoubleStepStart(const TMatrix& a, int l, int en, erweitert x, erweitert y, erweitert w, erweitert& p,
+                    erweitert& q, erweitert& r)
 {
     int m = en - 2;
     for (; m >= l; --m) {
-        const long double zz = a[m][m];
+        const erweitert zz = a[m][m];
         r = x - zz;
-        long double s = y - zz;
+        erweitert s = y - zz;
         p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
         q = a[m + 1][m + 1] - zz - r - s;
         r = a[m + 2][m + 1];
-        s = std::fabs(p) + std::fabs(q) + std::fabs(r);
+        s = erw::fabs(p) + erw::fabs(q) + erw::fabs(r);
         p = p / s;
         q = q / s;
         r = r / s;
         if (m == l)
             break;
-        const long double tst1 =
-            std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(zz) + std::fabs(a[m + 1][m + 1]));
-        const long double tst2 = tst1 + std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
+        const erweitert tst1 =
+            erw::fabs(p) * (erw::fabs(a[m - 1][m - 1]) + erw::fabs(zz) + erw::fabs(a[m + 1][m + 1]));
+        const erweitert tst2 = tst1 + erw::fabs(a[m][m - 1]) * (erw::fabs(q) + erw::fabs(r));
         if (tst2 == tst1)
             break;
     }
@@ -290,8 +291,8 @@ int DoubleStepStart(const TMatrix& a, int l, int en, long double x, long double 
 
 // hqr2: one double QR step on rows l..en and columns m..en, each reflection
 // applied also beyond the block and to z.
-void DoubleQRStep(TMatrix& a, int lb, int ub, int low, int high, int l, int m, int en, long double p, long double q,
-                  long double r, TMatrix& z)
+void DoubleQRStep(TMatrix& a, int lb, int ub, int low, int high, int l, int m, int en, erweitert p, erweitert q,
+                  erweitert r, TMatrix& z)
 {
     const int na = en - 1;
     const int mp2 = m + 2;
@@ -302,29 +303,29 @@ void DoubleQRStep(TMatrix& a, int lb, int ub, int low, int high, int l, int m, i
             a[i][i - 3] = 0;
     }
 
-    long double x = 0;
+    erweitert x = 0;
     for (int k = m; k <= na; ++k) {
         const bool last = k == na;
         if (k != m) {
             p = a[k][k - 1];
             q = a[k + 1][k - 1];
             r = last ? 0 : a[k + 2][k - 1];
-            x = std::fabs(p) + std::fabs(q) + std::fabs(r);
+            x = erw::fabs(p) + erw::fabs(q) + erw::fabs(r);
             if (x == 0)
                 continue;
             p = p / x;
             q = q / x;
             r = r / x;
         }
-        const long double s = TransferSign(std::sqrt(p * p + q * q + r * r), p);
+        const erweitert s = TransferSign(erw::sqrt(p * p + q * q + r * r), p);
         if (k != m)
             a[k][k - 1] = -s * x;
         else if (l != m)
             a[k][k - 1] = -a[k][k - 1];
         p = p + s;
         x = p / s;
-        const long double y = q / s;
-        const long double zz = r / s;
+        const erweitert y = q / s;
+        const erweitert zz = r / s;
         q = q / p;
         r = r / p;
         const int lastRow = IntMin(en, k + 3);
@@ -369,13 +370,13 @@ void DoubleQRStep(TMatrix& a, int lb, int ub, int low, int high, int l, int m, i
 
 // hqr2: the plane rotation that makes the real pair na, en triangular, applied
 // also beyond the block and to z; x is a[en][na], zz = p + sign(p) sqrt(q).
-void RotateRealPair(TMatrix& a, int lb, int ub, int low, int high, int en, long double x, long double zz, TMatrix& z)
+void RotateRealPair(TMatrix& a, int lb, int ub, int low, int high, int en, erweitert x, erweitert zz, TMatrix& z)
 {
     const int na = en - 1;
-    const long double s = std::fabs(x) + std::fabs(zz);
-    long double p = x / s;
-    long double q = zz / s;
-    const long double r = std::sqrt(p * p + q * q);
+    const erweitert s = erw::fabs(x) + erw::fabs(zz);
+    erweitert p = x / s;
+    erweitert q = zz / s;
+    const erweitert r = erw::sqrt(p * p + q * q);
     p = p / r;
     q = q / r;
     for (int j = na; j <= ub; ++j) {
@@ -396,13 +397,13 @@ void RotateRealPair(TMatrix& a, int lb, int ub, int low, int high, int en, long 
 }
 
 // hqr2: the 2 by 2 block na, en has split off, as a real or a complex pair.
-void TwoRoots(TMatrix& a, int lb, int ub, int low, int high, int en, long double x, long double y, long double w,
-              long double t, TVector& wr, TVector& wi, TMatrix& z)
+void TwoRoots(TMatrix& a, int lb, int ub, int low, int high, int en, erweitert x, erweitert y, erweitert w,
+              erweitert t, TVector& wr, TVector& wi, TMatrix& z)
 {
     const int na = en - 1;
-    long double p = (y - x) * 0.5L;
-    long double q = p * p + w;
-    long double zz = std::sqrt(std::fabs(q));
+    erweitert p = (y - x) * erweitert(0.5L);
+    erweitert q = p * p + w;
+    erweitert zz = erw::sqrt(erw::fabs(q));
     a[en][en] = x + t;
     x = a[en][en];
     a[na][na] = y + t;
@@ -425,24 +426,24 @@ void TwoRoots(TMatrix& a, int lb, int ub, int low, int high, int en, long double
 
 // hqr2, back-substitution: keeps the vector in column en (and na) from
 // overflowing once 1/t is lost against t.
-void GuardOverflow(TMatrix& a, int i, int en, long double t)
+void GuardOverflow(TMatrix& a, int i, int en, erweitert t)
 {
     if (t == 0)
         return;
-    const long double tst1 = t;
-    const long double tst2 = tst1 + 1 / tst1;
+    const erweitert tst1 = t;
+    const erweitert tst2 = tst1 + 1 / tst1;
     if (tst2 <= tst1) {
         for (int j = i; j <= en; ++j)
             a[j][en] = a[j][en] / t;
     }
 }
 
-void GuardOverflow(TMatrix& a, int i, int na, int en, long double t)
+void GuardOverflow(TMatrix& a, int i, int na, int en, erweitert t)
 {
     if (t == 0)
         return;
-    const long double tst1 = t;
-    const long double tst2 = tst1 + 1 / tst1;
+    const erweitert tst1 = t;
+    const erweitert tst2 = tst1 + 1 / tst1;
     if (tst2 <= tst1) {
         for (int j = i; j <= en; ++j) {
             a[j][na] = a[j][na] / t;
@@ -454,17 +455,17 @@ void GuardOverflow(TMatrix& a, int i, int na, int en, long double t)
 // hqr2, back-substitution: the vector of the real eigenvalue p = wr[en] into
 // column en. A pair i, i+1 above it is solved at i with the zz and s kept
 // from i+1.
-void RealVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi, long double norm)
+void RealVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi, erweitert norm)
 {
-    const long double p = wr[en];
+    const erweitert p = wr[en];
     const int na = en - 1;
-    long double s = 0;
-    long double zz = 0;
+    erweitert s = 0;
+    erweitert zz = 0;
     int m = en;
     a[en][en] = 1;
     for (int i = na; i >= lb; --i) {
-        const long double w = a[i][i] - p;
-        long double r = 0;
+        const erweitert w = a[i][i] - p;
+        erweitert r = 0;
         for (int j = m; j <= en; ++j)
             r += a[i][j] * a[j][en];
         if (wi[i] < 0) {
@@ -474,43 +475,43 @@ void RealVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi
         }
         m = i;
         if (wi[i] == 0) {
-            long double t = w;
+            erweitert t = w;
             if (t == 0) {
                 // A repeated eigenvalue: perturb it just below the resolution of norm.
-                const long double tst1 = norm;
+                const erweitert tst1 = norm;
                 t = tst1;
                 do {
-                    t = 0.01L * t;
+                    t = erweitert(0.01L) * t;
                 } while (norm + t > tst1);
             }
             a[i][en] = -r / t;
         } else {
-            const long double x = a[i][i + 1];
-            const long double y = a[i + 1][i];
-            const long double q = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i];
-            const long double t = (x * s - zz * r) / q;
+            const erweitert x = a[i][i + 1];
+            const erweitert y = a[i + 1][i];
+            const erweitert q = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i];
+            const erweitert t = (x * s - zz * r) / q;
             a[i][en] = t;
-            if (std::fabs(x) > std::fabs(zz))
+            if (erw::fabs(x) > erw::fabs(zz))
                 a[i + 1][en] = (-r - w * t) / x;
             else
                 a[i + 1][en] = (-s - y * t) / zz;
         }
-        GuardOverflow(a, i, en, std::fabs(a[i][en]));
+        GuardOverflow(a, i, en, erw::fabs(a[i][en]));
     }
 }
 
 // hqr2, back-substitution: the vector of the complex pair na, en (q = wi[en]
 // < 0) into columns na (real part) and en (imaginary part).
-void ComplexVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi, long double norm)
+void ComplexVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi, erweitert norm)
 {
-    const long double p = wr[en];
-    const long double q = wi[en];
+    const erweitert p = wr[en];
+    const erweitert q = wi[en];
     const int na = en - 1;
-    long double r = 0;
-    long double s = 0;
-    long double zz = 0;
+    erweitert r = 0;
+    erweitert s = 0;
+    erweitert zz = 0;
     int m = na;
-    if (std::fabs(a[en][na]) > std::fabs(a[na][en])) {
+    if (erw::fabs(a[en][na]) > erw::fabs(a[na][en])) {
         a[na][na] = q / a[en][na];
         a[na][en] = -(a[en][en] - p) / a[en][na];
     } else {
@@ -519,9 +520,9 @@ void ComplexVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector&
     a[en][na] = 0;
     a[en][en] = 1;
     for (int i = na - 1; i >= lb; --i) {
-        const long double w = a[i][i] - p;
-        long double ra = 0;
-        long double sa = 0;
+        const erweitert w = a[i][i] - p;
+        erweitert ra = 0;
+        erweitert sa = 0;
         for (int j = m; j <= en; ++j) {
             ra += a[i][j] * a[j][na];
             sa += a[i][j] * a[j][en];
@@ -536,27 +537,27 @@ void ComplexVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector&
         if (wi[i] == 0) {
             ComplexDivide(-ra, -sa, w, q, a[i][na], a[i][en]);
         } else {
-            const long double x = a[i][i + 1];
-            const long double y = a[i + 1][i];
-            long double vr = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i] - q * q;
-            const long double vi = (wr[i] - p) * 2 * q;
+            const erweitert x = a[i][i + 1];
+            const erweitert y = a[i + 1][i];
+            erweitert vr = (wr[i] - p) * (wr[i] - p) + wi[i] * wi[i] - q * q;
+            const erweitert vi = (wr[i] - p) * 2 * q;
             if (vr == 0 && vi == 0) {
-                const long double tst1 =
-                    norm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(zz));
+                const erweitert tst1 =
+                    norm * (erw::fabs(w) + erw::fabs(q) + erw::fabs(x) + erw::fabs(y) + erw::fabs(zz));
                 vr = tst1;
                 do {
-                    vr = 0.01L * vr;
+                    vr = erweitert(0.01L) * vr;
                 } while (tst1 + vr > tst1);
             }
             ComplexDivide(x * r - zz * ra + q * sa, x * s - zz * sa - q * ra, vr, vi, a[i][na], a[i][en]);
-            if (std::fabs(x) > std::fabs(zz) + std::fabs(q)) {
+            if (erw::fabs(x) > erw::fabs(zz) + erw::fabs(q)) {
                 a[i + 1][na] = (-ra - w * a[i][na] + q * a[i][en]) / x;
                 a[i + 1][en] = (-sa - w * a[i][en] - q * a[i][na]) / x;
             } else {
                 ComplexDivide(-r - y * a[i][na], -s - y * a[i][en], zz, q, a[i + 1][na], a[i + 1][en]);
             }
         }
-        GuardOverflow(a, i, na, en, FloatMax(std::fabs(a[i][na]), std::fabs(a[i][en])));
+        GuardOverflow(a, i, na, en, FloatMax(erw::fabs(a[i][na]), erw::fabs(a[i][en])));
     }
 }
 
@@ -573,7 +574,7 @@ void VectorsIntoZ(const TMatrix& a, int lb, int ub, int low, int high, TMatrix& 
     for (int j = ub; j >= low; --j) {
         const int m = IntMin(j, high);
         for (int i = low; i <= high; ++i) {
-            long double sum = 0;
+            erweitert sum = 0;
             for (int k = low; k <= m; ++k)
                 sum += z[i][k] * a[k][j];
             z[i][j] = sum;
@@ -584,10 +585,10 @@ void VectorsIntoZ(const TMatrix& a, int lb, int ub, int low, int high, TMatrix& 
 // hqr2: the eigenvectors of the quasi-triangular matrix that the iteration
 // left, for en = ub down to lb; a pair is solved at its second position.
 void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector& wr, const TVector& wi,
-                    TMatrix& z, long double norm)
+                    TMatrix& z, erweitert norm)
 {
     for (int en = ub; en >= lb; --en) {
-        const long double q = wi[en];
+        const erweitert q = wi[en];
         if (q > 0)
             continue;
         if (q == 0)
@@ -606,17 +607,17 @@ void BackSubstitute(TMatrix& a, int lb, int ub, int low, int high, const TVector
 int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVector& wi, TMatrix& z,
                  const std::atomic<bool>* anhalten)
 {
-    const long double norm = HessenbergNorm(a, lb, ub, low, high, wr, wi);
+    const erweitert norm = HessenbergNorm(a, lb, ub, low, high, wr, wi);
 
     int itn = 30 * (ub - lb + 1);
     int en = high;
-    long double t = 0;
+    erweitert t = 0;
     while (en >= low) {
         const int na = en - 1;
         int its = 0;
         for (;;) {
             const int l = UnreducedBlockStart(a, low, en, norm);
-            long double x = a[en][en];
+            erweitert x = a[en][en];
             if (l == en) {
                 a[en][en] = x + t;
                 wr[en] = a[en][en];
@@ -624,8 +625,8 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                 en = na;
                 break;
             }
-            long double y = a[na][na];
-            long double w = a[en][na] * a[na][en];
+            erweitert y = a[na][na];
+            erweitert w = a[en][na] * a[na][en];
             if (l == na) {
                 TwoRoots(a, lb, ub, low, high, en, x, y, w, t, wr, wi, z);
                 en = na - 1;
@@ -639,9 +640,9 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                 ExceptionalShift(a, low, en, t, x, y, w);
             ++its;
             --itn;
-            long double p = 0;
-            long double q = 0;
-            long double r = 0;
+            erweitert p = 0;
+            erweitert q = 0;
+            erweitert r = 0;
             const int m = DoubleStepStart(a, l, en, x, y, w, p, q, r);
             DoubleQRStep(a, lb, ub, low, high, l, m, en, p, q, r, z);
         }
@@ -660,21 +661,21 @@ void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector&
         return;
     if (high != low) {
         for (int i = low; i <= high; ++i) {
-            const long double s = scale[i];
+            const erweitert s = scale[i];
             for (int j = lb; j <= m; ++j)
                 z[i][j] *= s;
         }
     }
     // Reverse order of the balancing's exchanges: column search, then row search.
     for (int i = low - 1; i >= lb; --i) {
-        const int k = static_cast<int>(std::lrint(scale[i]));
+        const int k = static_cast<int>(erw::lrint(scale[i]));
         if (k == i)
             continue;
         for (int j = lb; j <= m; ++j)
             SwapFloat(z[i][j], z[k][j]);
     }
     for (int i = high + 1; i <= ub; ++i) {
-        const int k = static_cast<int>(std::lrint(scale[i]));
+        const int k = static_cast<int>(erw::lrint(scale[i]));
         if (k == i)
             continue;
         for (int j = lb; j <= m; ++j)

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "numerics/matrices.h"
+#include "textio/erweitert.h"
 
 // Return code of HessenbergQR and EigenSolve when the caller's stop flag was
 // set: 0 is success, a negative code an exhausted iteration budget.
@@ -39,8 +40,8 @@ int HessenbergQR(TMatrix& a, int lb, int ub, int low, int high, TVector& wr, TVe
                  const std::atomic<bool>* anhalten = nullptr);
 
 // cdiv: cr + i ci = (ar + i ai) / (br + i bi).
-void ComplexDivide(long double ar, long double ai, long double br, long double bi, long double& cr,
-                   long double& ci);
+void ComplexDivide(erweitert ar, erweitert ai, erweitert br, erweitert bi, erweitert& cr,
+                   erweitert& ci);
 
 // The whole solve: balanc, elmhes, eltran, hqr2, balbak. a is overwritten.
 // On return code 0 column j of z is an eigenvector of the matrix as passed in

@@ -1,4 +1,5 @@
 #include "numerics/fmath.h"
+#include "textio/erweitert.h"
 
 #include <cmath>
 
@@ -7,20 +8,20 @@ int IntMin(int a, int b)
     return a < b ? a : b;
 }
 
-long double FloatMax(long double a, long double b)
+erweitert FloatMax(erweitert a, erweitert b)
 {
     return b >= a ? b : a;
 }
 
-long double TransferSign(long double x, long double y)
+erweitert TransferSign(erweitert x, erweitert y)
 {
     // Decided by comparison, not by the sign bit: -0 gives the positive magnitude.
-    return y >= 0 ? std::fabs(x) : -std::fabs(x);
+    return y >= 0 ? erw::fabs(x) : -erw::fabs(x);
 }
 
-void SwapFloat(long double& a, long double& b)
+void SwapFloat(erweitert& a, erweitert& b)
 {
-    const long double keep = a;
+    const erweitert keep = a;
     a = b;
     b = keep;
 }

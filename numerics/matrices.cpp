@@ -1,4 +1,5 @@
 #include "numerics/matrices.h"
+#include "textio/erweitert.h"
 
 void AllocVector(TVector& v, int n)
 {
@@ -6,7 +7,7 @@ void AllocVector(TVector& v, int n)
         TVector().swap(v);
         return;
     }
-    v.assign(static_cast<std::size_t>(n) + 1, 0.0L);
+    v.assign(static_cast<std::size_t>(n) + 1, erweitert(0.0L));
 }
 
 void AllocIntVector(TIntVector& v, int n)
@@ -26,5 +27,5 @@ void AllocMatrix(TMatrix& a, int n, int m)
     }
     a.resize(static_cast<std::size_t>(n) + 1);
     for (TVector& row : a)
-        row.assign(static_cast<std::size_t>(m) + 1, 0.0L);
+        row.assign(static_cast<std::size_t>(m) + 1, erweitert(0.0L));
 }

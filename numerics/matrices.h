@@ -2,10 +2,12 @@
 // The numerics' own arrays: 80-bit extended values and 32-bit integers.
 // An array made for order n has the indices 0..n; the solver uses 1..n.
 
+#include "textio/erweitert.h"
+
 #include <cstdint>
 #include <vector>
 
-using TVector = std::vector<long double>;
+using TVector = std::vector<erweitert>;
 using TIntVector = std::vector<std::int32_t>;
 using TMatrix = std::vector<TVector>;
 

@@ -3,6 +3,7 @@
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "textio/gleitkomma.h"
+#include "textio/erweitert.h"
 
 #include <algorithm>
 #include <fstream>
@@ -32,7 +33,7 @@ using Ergebnis = Eigenvorausberechnung::Ergebnis;
 std::uint64_t loeserbedarf(std::int32_t n)
 {
     const auto m = static_cast<std::uint64_t>(n) + 1;
-    return (2 * m * m + 2 * m) * sizeof(long double);
+    return (2 * m * m + 2 * m) * sizeof(erweitert);
 }
 
 // What the run itself holds at most while the solves work: its power sums
@@ -94,7 +95,7 @@ void loesermatrixfuellen(const integermatrix& netz, bool zurueckgesetzt, TMatrix
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j) {
             const std::int32_t wert = netz[i][j];
-            a[i + 1][j + 1] = zurueckgesetzt ? (wert > 0 ? 1.0L : 0.0L) : static_cast<long double>(wert);
+            a[i + 1][j + 1] = zurueckgesetzt ? (wert > 0 ? erweitert(1.0L) : erweitert(0.0L)) : static_cast<erweitert>(wert);
         }
 }
 
@@ -127,7 +128,7 @@ Ergebnis eigenposition(std::int32_t n, Fuellen fuellen, Eigenloeser loeser, cons
     realvektor reelle(static_cast<std::size_t>(n), 0.0);
     if (e.code == 0)
         for (std::int32_t i = 0; i < n; ++i)
-            if (imaginaerteile[i + 1] == 0.0L)
+            if (imaginaerteile[i + 1] == erweitert(0.0L))
                 reelle[i] = AlsDouble(realteile[i + 1]);
     const std::int32_t m = maximumindex(reelle, n);
     realvektor vektor(static_cast<std::size_t>(n), 0.0);

@@ -7,6 +7,7 @@
 #include "run/rundaten.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
+#include "textio/erweitert.h"
 
 #include <algorithm>
 #include <string>
@@ -96,10 +97,10 @@ void spalten215und216()
     for (std::int32_t i = 0; i < n; ++i)
         gradedurchlaufen(netz, i, erreicht, [&](const Grad& grad, std::int32_t d) {
             if (d == 1)
-                v[i] = AlsDouble(static_cast<long double>(v[i]) + grad.anzahl);
+                v[i] = AlsDouble(static_cast<erweitert>(v[i]) + grad.anzahl);
             else
-                v[i] = AlsDouble(static_cast<long double>(v[i]) +
-                                           static_cast<long double>(potenz(d, y)) * grad.anzahl);
+                v[i] = AlsDouble(static_cast<erweitert>(v[i]) +
+                                           static_cast<erweitert>(potenz(d, y)) * grad.anzahl);
         });
     positionszahlen[15] = v;
 }

@@ -4,6 +4,7 @@
 
 #include "run/rundaten.h"
 #include "textio/textfile.h"
+#include "textio/erweitert.h"
 
 #include <cstdint>
 
@@ -35,18 +36,18 @@ void masse11bis13schreiben()
         }
     const std::int32_t paare = (reziproke - diagonale) / 2;
 
-    symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<long double>(reziproke) / positive);
+    symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<erweitert>(reziproke) / positive);
     WriteFixed(symmetrie, 5, 4);
     WriteText(trennzeichen);
     CheckResult();
 
-    const long double verknuepft = 2.0L * static_cast<long double>(positive - paare);
-    verknuepftheit = AlsDouble(verknuepft / static_cast<long double>(static_cast<std::int64_t>(n) * n + n));
+    const erweitert verknuepft = erweitert(2.0L) * static_cast<erweitert>(positive - paare);
+    verknuepftheit = AlsDouble(verknuepft / static_cast<erweitert>(static_cast<std::int64_t>(n) * n + n));
     WriteFixed(verknuepftheit, 10, 4);
     WriteText(trennzeichen);
     CheckResult();
 
-    reflexivitaet = AlsDouble(static_cast<long double>(diagonale) / n);
+    reflexivitaet = AlsDouble(static_cast<erweitert>(diagonale) / n);
     WriteFixed(reflexivitaet, 9, 4);
     WriteText(trennzeichen);
     CheckResult();
@@ -66,12 +67,12 @@ void masse14und15schreiben()
         if (groesse == 0)
             continue;
         ++gruppen;
-        const long double anteil = static_cast<long double>(groesse) / n;
+        const erweitert anteil = static_cast<erweitert>(groesse) / n;
         summe = AlsDouble(summe + anteil * anteil);
     }
     // For one person the factor n / (n - 1) divides by zero, which ends the run here.
-    const long double faktor = vernetzt ? Geteilt(n, n - 1) : Geteilt(gruppen, gruppen - 1);
-    cliquenmass = AlsDouble((1.0L - summe) * faktor);
+    const erweitert faktor = vernetzt ? Geteilt(n, n - 1) : Geteilt(gruppen, gruppen - 1);
+    cliquenmass = AlsDouble((erweitert(1.0L) - summe) * faktor);
     WriteFixed(cliquenmass, 4, 4);
     WriteText(trennzeichen);
     CheckResult();
@@ -83,7 +84,7 @@ void mass16schreiben()
     double summe = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            summe = AlsDouble(static_cast<long double>(summe) + letztepotenz[i][j]);
+            summe = AlsDouble(static_cast<erweitert>(summe) + letztepotenz[i][j]);
     indasym = summe != 0.0;
     if (indasym) {
         WriteChar('1');

@@ -6,6 +6,7 @@
 #include "textio/fehler.h"
 #include "textio/gleitkomma.h"
 #include "textio/umwandlung.h"
+#include "textio/erweitert.h"
 
 #include <algorithm>
 #include <bit>
@@ -50,7 +51,7 @@ bool periodenueberspringen(const realmatrix& basis, std::int32_t grenze, std::in
     const std::int64_t perioden = (static_cast<std::int64_t>(grenze) - zaehler) / periode;
     if (perioden < 2)
         return false;
-    std::vector<std::vector<long double>> zuwachs(static_cast<std::size_t>(n), std::vector<long double>(n, 0.0L));
+    std::vector<std::vector<erweitert>> zuwachs(static_cast<std::size_t>(n), std::vector<erweitert>(n, erweitert(0.0L)));
     realmatrix q = laufendepotenz;
     for (std::int32_t k = 0; k < periode; ++k) {
         q = matrixprodukt(q, basis, n);
@@ -58,15 +59,15 @@ bool periodenueberspringen(const realmatrix& basis, std::int32_t grenze, std::in
             for (std::int32_t j = 0; j < n; ++j)
                 zuwachs[i][j] += q[i][j];
     }
-    constexpr long double kGanzzahliggenau = 0x1p53L;
+    constexpr erweitert kGanzzahliggenau = erweitert(0x1p53L);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             if (zuwachs[i][j] > kGanzzahliggenau ||
-                summe[i][j] + static_cast<long double>(perioden) * zuwachs[i][j] > kGanzzahliggenau)
+                summe[i][j] + static_cast<erweitert>(perioden) * zuwachs[i][j] > kGanzzahliggenau)
                 return false;
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            summe[i][j] = static_cast<double>(summe[i][j] + static_cast<long double>(perioden) * zuwachs[i][j]);
+            summe[i][j] = static_cast<double>(summe[i][j] + static_cast<erweitert>(perioden) * zuwachs[i][j]);
     zaehler += static_cast<std::int32_t>(perioden * periode);
     return true;
 }
@@ -122,31 +123,31 @@ void potenzschleife(std::string_view schritt, const realmatrix& basis, std::int3
 // whether B^k is zero. The exact powers answer all three; repeated doubling
 // gives them in a few dozen products where the loop needs k - 1.
 
-using Erweitert = std::vector<std::vector<long double>>;
+using Erweitert = std::vector<std::vector<erweitert>>;
 
 // Far beyond any double: entries above it are held here, which keeps every
 // product of two entries and every sum of n of them inside the extended range.
-constexpr long double kDeckel = 0x1p2000L;
+constexpr erweitert kDeckel = erweitert(0x1p2000L);
 
 // The relative error of one extended operation, and of one value stored as a
 // double (one extended rounding, then the one to double).
-constexpr long double kErweitertRundung = 0x1p-64L;
-constexpr long double kDoubleRundung = 0x1p-52L;
+constexpr erweitert kErweitertRundung = erweitert(0x1p-64L);
+constexpr erweitert kDoubleRundung = erweitert(0x1p-52L);
 
 struct Verdopplung {
     Erweitert hoechste;  // B^k
     Erweitert summe;     // B + ... + B^k
     // Every entry lies within a factor (1 +- 2^-64)^rundungen of the exact one;
     // rundungensumme is never below rundungenhoechste, so it bounds every value on the way.
-    long double rundungenhoechste = 0.0L;
-    long double rundungensumme = 0.0L;
+    erweitert rundungenhoechste = erweitert(0.0L);
+    erweitert rundungensumme = erweitert(0.0L);
     bool riesig = false;  // some entry passed kDeckel; the rest is no longer computed
 };
 
 void deckeln(Erweitert& a, bool& riesig)
 {
     for (auto& zeile : a)
-        for (long double& wert : zeile)
+        for (erweitert& wert : zeile)
             if (wert > kDeckel) {
                 wert = kDeckel;
                 riesig = true;
@@ -156,11 +157,11 @@ void deckeln(Erweitert& a, bool& riesig)
 // All entries are at least 0, so the order of the terms does not matter for the bound.
 Erweitert erweitertesprodukt(const Erweitert& a, const Erweitert& b, std::int32_t n, bool& riesig)
 {
-    Erweitert c(static_cast<std::size_t>(n), std::vector<long double>(static_cast<std::size_t>(n), 0.0L));
+    Erweitert c(static_cast<std::size_t>(n), std::vector<erweitert>(static_cast<std::size_t>(n), erweitert(0.0L)));
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t t = 0; t < n; ++t) {
-            const long double faktor = a[i][t];
-            if (faktor == 0.0L)
+            const erweitert faktor = a[i][t];
+            if (faktor == erweitert(0.0L))
                 continue;
             for (std::int32_t j = 0; j < n; ++j)
                 c[i][j] += faktor * b[t][j];
@@ -184,22 +185,22 @@ Erweitert erweitertesumme(const Erweitert& a, const Erweitert& b, std::int32_t n
 // Every t on the way is at most k.
 Verdopplung verdoppeln(const realmatrix& basis, std::int32_t k, std::int32_t n)
 {
-    Erweitert b(static_cast<std::size_t>(n), std::vector<long double>(static_cast<std::size_t>(n), 0.0L));
+    Erweitert b(static_cast<std::size_t>(n), std::vector<erweitert>(static_cast<std::size_t>(n), erweitert(0.0L)));
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             b[i][j] = basis[i][j];
     Verdopplung v{b, b};
-    const long double terme = n;
+    const erweitert terme = n;
     for (int stelle = std::bit_width(static_cast<std::uint32_t>(k)) - 2; stelle >= 0 && !v.riesig; --stelle) {
         v.summe = erweitertesumme(v.summe, erweitertesprodukt(v.hoechste, v.summe, n, v.riesig), n, v.riesig);
-        v.rundungensumme = v.rundungenhoechste + v.rundungensumme + terme + 2.0L;
+        v.rundungensumme = v.rundungenhoechste + v.rundungensumme + terme + erweitert(2.0L);
         v.hoechste = erweitertesprodukt(v.hoechste, v.hoechste, n, v.riesig);
-        v.rundungenhoechste = 2.0L * v.rundungenhoechste + terme + 1.0L;
+        v.rundungenhoechste = erweitert(2.0L) * v.rundungenhoechste + terme + erweitert(1.0L);
         if ((k >> stelle) & 1) {
             v.hoechste = erweitertesprodukt(v.hoechste, b, n, v.riesig);
-            v.rundungenhoechste += terme + 1.0L;
+            v.rundungenhoechste += terme + erweitert(1.0L);
             v.summe = erweitertesumme(v.summe, v.hoechste, n, v.riesig);
-            v.rundungensumme = std::max(v.rundungensumme, v.rundungenhoechste) + 1.0L;
+            v.rundungensumme = std::max(v.rundungensumme, v.rundungenhoechste) + erweitert(1.0L);
         }
     }
     return v;
@@ -213,18 +214,18 @@ enum class Ausblick { Ueberlauf, KeinUeberlauf, Offen };
 // at least 0, so each rounding moves a value by a factor of at most 1 +- its
 // error. The margin also covers the value that is handed on in the loop's
 // place: the doubling's, stored as doubles and summed once more.
-Ausblick ueberlaufvon(long double wert, long double rundungen, long double schleifenrundungen)
+Ausblick ueberlaufvon(erweitert wert, erweitert rundungen, erweitert schleifenrundungen)
 {
     // (1 + e)^m and 1 / (1 - e)^m stay below 1 + 1.02 m e while m e <= 0.01.
-    const long double verdopplung = 1.02L * rundungen * kErweitertRundung;
-    const long double schleife = 1.02L * schleifenrundungen * kDoubleRundung;
-    if (verdopplung > 0.01L || schleife > 0.01L)
+    const erweitert verdopplung = erweitert(1.02L) * rundungen * kErweitertRundung;
+    const erweitert schleife = erweitert(1.02L) * schleifenrundungen * kDoubleRundung;
+    if (verdopplung > erweitert(0.01L) || schleife > erweitert(0.01L))
         return Ausblick::Offen;
-    const long double spanne = 3.0L * verdopplung + schleife + 0x1p-50L;
-    constexpr long double kEnde = 0x1p1024L;  // rounded up to this, a value has overflowed
-    if (wert * (1.0L - spanne) >= kEnde)
+    const erweitert spanne = erweitert(3.0L) * verdopplung + schleife + erweitert(0x1p-50L);
+    constexpr erweitert kEnde = erweitert(0x1p1024L);  // rounded up to this, a value has overflowed
+    if (wert * (erweitert(1.0L) - spanne) >= kEnde)
         return Ausblick::Ueberlauf;
-    if (wert * (1.0L + spanne) < kEnde)
+    if (wert * (erweitert(1.0L) + spanne) < kEnde)
         return Ausblick::KeinUeberlauf;
     return Ausblick::Offen;
 }
@@ -253,19 +254,19 @@ bool gewissesende(const realmatrix& basis, realmatrix& summe, realmatrix& laufen
     }
     // No value of the loop or of the sums after it exceeds the largest row or
     // column sum of S; an entry held at kDeckel stands for one at least as large.
-    long double groesste = v.riesig ? kDeckel : 0.0L;
+    erweitert groesste = v.riesig ? kDeckel : erweitert(0.0L);
     for (std::int32_t i = 0; i < n && !v.riesig; ++i) {
-        long double zeile = 0.0L;
-        long double spalte = 0.0L;
+        erweitert zeile = erweitert(0.0L);
+        erweitert spalte = erweitert(0.0L);
         for (std::int32_t j = 0; j < n; ++j) {
             zeile += v.summe[i][j];
             spalte += v.summe[j][i];
         }
         groesste = std::max({groesste, zeile, spalte});
     }
-    const long double terme = n;
-    const long double durchlaeufe = static_cast<long double>(potenzen) - 1.0L;
-    switch (ueberlaufvon(groesste, v.rundungensumme + terme, (terme + 1.0L) * durchlaeufe + terme)) {
+    const erweitert terme = n;
+    const erweitert durchlaeufe = static_cast<erweitert>(potenzen) - erweitert(1.0L);
+    switch (ueberlaufvon(groesste, v.rundungensumme + terme, (terme + erweitert(1.0L)) * durchlaeufe + terme)) {
     case Ausblick::Ueberlauf:
         FailOverflow();
     case Ausblick::Offen:
@@ -273,9 +274,9 @@ bool gewissesende(const realmatrix& basis, realmatrix& summe, realmatrix& laufen
     case Ausblick::KeinUeberlauf:
         break;
     }
-    long double gesamt = 0.0L;
+    erweitert gesamt = erweitert(0.0L);
     for (const auto& zeile : v.hoechste)
-        for (const long double wert : zeile)
+        for (const erweitert wert : zeile)
             gesamt += wert;
     if (ueberlaufvon(gesamt, v.rundungenhoechste + terme * terme, terme * durchlaeufe + terme * terme) ==
         Ausblick::Offen)
@@ -289,21 +290,21 @@ bool gewissesende(const realmatrix& basis, realmatrix& summe, realmatrix& laufen
 // doubling needs; 0 where the loop ends sooner.
 std::int32_t abkuerzungspass(const realmatrix& basis, std::int32_t n, std::int32_t k)
 {
-    long double besetzte = 0.0L;
+    erweitert besetzte = erweitert(0.0L);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            besetzte += basis[i][j] != 0.0 ? 1.0L : 0.0L;
-    const long double terme = n;
-    const long double stellen = std::bit_width(static_cast<std::uint32_t>(k)) - 1;
-    const long double verdopplung = stellen * (2.0L * terme * terme * terme + terme * besetzte);
-    const long double durchlauf = terme * besetzte + 2.0L * terme * terme;
-    const long double pass = 2.0L + verdopplung / durchlauf;
+            besetzte += basis[i][j] != 0.0 ? erweitert(1.0L) : erweitert(0.0L);
+    const erweitert terme = n;
+    const erweitert stellen = std::bit_width(static_cast<std::uint32_t>(k)) - 1;
+    const erweitert verdopplung = stellen * (erweitert(2.0L) * terme * terme * terme + terme * besetzte);
+    const erweitert durchlauf = terme * besetzte + erweitert(2.0L) * terme * terme;
+    const erweitert pass = erweitert(2.0L) + verdopplung / durchlauf;
     return pass < k ? static_cast<std::int32_t>(pass) : 0;
 }
 
-std::optional<double> alsdoubleimbereich(long double x)
+std::optional<double> alsdoubleimbereich(erweitert x)
 {
-    if (std::fabs(x) >= kDoubleUeberlauf)
+    if (erw::fabs(x) >= kDoubleUeberlauf)
         return std::nullopt;
     return static_cast<double>(x);
 }
@@ -316,15 +317,15 @@ std::optional<double> divisor(std::int32_t n, std::int32_t k)
     const std::optional<double> hoch = potenzohneueberlauf(k, d);
     if (!hoch)
         return std::nullopt;
-    const std::optional<double> differenz = alsdoubleimbereich(static_cast<long double>(*hoch) - d);
+    const std::optional<double> differenz = alsdoubleimbereich(static_cast<erweitert>(*hoch) - d);
     if (!differenz)
         return std::nullopt;
     const std::optional<double> quotient =
-        alsdoubleimbereich(static_cast<long double>(*differenz) / (static_cast<long double>(d) - 1.0L));
-    const std::optional<double> quadrat = alsdoubleimbereich(static_cast<long double>(d) * d);
+        alsdoubleimbereich(static_cast<erweitert>(*differenz) / (static_cast<erweitert>(d) - erweitert(1.0L)));
+    const std::optional<double> quadrat = alsdoubleimbereich(static_cast<erweitert>(d) * d);
     if (!quotient || !quadrat)
         return std::nullopt;
-    return alsdoubleimbereich(static_cast<long double>(*quotient) * *quadrat);
+    return alsdoubleimbereich(static_cast<erweitert>(*quotient) * *quadrat);
 }
 
 // The passes of the weighted loop after its running power has vanished only
@@ -332,18 +333,18 @@ std::optional<double> divisor(std::int32_t n, std::int32_t k)
 // following that one value tells whether one of those scalings overflows.
 void restskalierungen(double wert, double x, std::int64_t durchlaeufe)
 {
-    const long double betragx = std::fabs(static_cast<long double>(x));
+    const erweitert betragx = erw::fabs(static_cast<erweitert>(x));
     // Each rounding to double moves the value by at most this much, in log2.
-    constexpr long double kRundung = 0x1p-50L;
-    while (durchlaeufe > 0 && wert != 0.0 && betragx > 1.0L) {
-        const long double jetzt = std::log2(std::fabs(static_cast<long double>(wert)));
-        const long double schritt = std::log2(betragx);
-        const long double rest = static_cast<long double>(durchlaeufe);
-        if (jetzt + rest * (schritt + kRundung) < 1023.0L)
+    constexpr erweitert kRundung = erweitert(0x1p-50L);
+    while (durchlaeufe > 0 && wert != 0.0 && betragx > erweitert(1.0L)) {
+        const erweitert jetzt = erw::log2(erw::fabs(static_cast<erweitert>(wert)));
+        const erweitert schritt = erw::log2(betragx);
+        const erweitert rest = static_cast<erweitert>(durchlaeufe);
+        if (jetzt + rest * (schritt + kRundung) < erweitert(1023.0L))
             return;  // not even the largest possible growth reaches the double range's end
-        if (jetzt + rest * (schritt - kRundung) > 1025.0L)
+        if (jetzt + rest * (schritt - kRundung) > erweitert(1025.0L))
             FailOverflow();  // the least possible growth already passes it
-        wert = AlsDouble(static_cast<long double>(wert) * x);
+        wert = AlsDouble(static_cast<erweitert>(wert) * x);
         --durchlaeufe;
     }
 }
@@ -408,8 +409,8 @@ void spalten29und210()
     positionszahlen[8] = positionszahlen[4];
     positionszahlen[9] = positionszahlen[6];
     for (std::int32_t i = 0; i < n; ++i) {
-        positionszahlen[8][i] = AlsDouble(static_cast<long double>(positionszahlen[8][i]) / *c);
-        positionszahlen[9][i] = AlsDouble(static_cast<long double>(positionszahlen[9][i]) / *c);
+        positionszahlen[8][i] = AlsDouble(static_cast<erweitert>(positionszahlen[8][i]) / *c);
+        positionszahlen[9][i] = AlsDouble(static_cast<erweitert>(positionszahlen[9][i]) / *c);
     }
 }
 

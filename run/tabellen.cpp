@@ -4,6 +4,7 @@
 #include "run/rundaten.h"
 #include "sozroutinen/parallel.h"
 #include "textio/textfile.h"
+#include "textio/erweitert.h"
 
 #include <exception>
 
@@ -149,7 +150,7 @@ void korrelationstabellenausgeben(bool verteilt)
     const auto wert = [](const Koeffizient& k) {
         if (k.fehler)
             std::rethrow_exception(k.fehler);
-        return static_cast<long double>(k.wert);
+        return static_cast<erweitert>(k.wert);
     };
 
     zeile("Pearson-Korrelationskoeffizienten zwischen den Positionszahlenspalten");

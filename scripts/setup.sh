@@ -2,7 +2,10 @@
 # Sets up a fresh Debian 12 machine, builds Quarvelin and then either runs the
 # bundled example analysis (run) or the whole test suite (test).
 #   scripts/setup.sh run    install, build, analyse examples/schulklasse
-#   scripts/setup.sh test   install, build, run all tests (also under sanitizers)
+#   scripts/setup.sh test   install, build, run all tests (also under sanitizers,
+#                           with the software extended type and on ARM64)
+#   scripts/setup.sh aarch64  cross-build for ARM64, run the core's tests and
+#                           the golden reports under qemu, compare with x86-64
 set -euo pipefail
 
 mode=${1:-run}
@@ -16,6 +19,9 @@ packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev libbenchmark-d
           libxlsxwriter-dev libgraphviz-dev)
 if [ "$mode" = test ]; then
   packages+=(clang libclang-rt-14-dev python3-openpyxl)
+fi
+if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then
+  packages+=(g++-aarch64-linux-gnu qemu-user-static googletest)
 fi
 
 missing=()
@@ -37,6 +43,23 @@ build() {  # build FOLDER [cmake options...]
   ninja -C "$dir" -j "$jobs"
 }
 
+# The whole program with the software extended type: every test, and the
+# same report bytes as the hardware build in build/.
+soft() {
+  build build-soft -DQUARVELIN_WERROR=ON -DQUARVELIN_SOFT_EXTENDED=ON -DQUARVELIN_BENCH=OFF -DQUARVELIN_WINDOW=OFF
+  (cd build-soft && ctest --output-on-failure -j "$jobs")
+  scripts/abgleich.sh build build-soft
+}
+
+# The same on ARM64 under qemu, the golden reports among the tests.
+aarch64() {
+  build build-aarch64 -DQUARVELIN_WERROR=ON -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DQUARVELIN_GTEST_SOURCE=/usr/src/googletest -DQUARVELIN_BENCH=OFF -DQUARVELIN_WINDOW=OFF \
+    -DQUARVELIN_ZUSATZBIBLIOTHEKEN=OFF
+  (cd build-aarch64 && ctest --output-on-failure -j "$jobs")
+  scripts/abgleich.sh build build-aarch64 qemu-aarch64-static
+}
+
 case "$mode" in
 run)
   build build
@@ -54,9 +77,17 @@ test)
   (cd build-sanitize && ctest --output-on-failure -j "$jobs")
   echo "== fuzzing the reader and the conversions"
   scripts/fuzz.sh 30
+  echo "== with the software extended type"
+  soft
+  echo "== on ARM64 under qemu"
+  aarch64
+  ;;
+aarch64)
+  build build
+  aarch64
   ;;
 *)
-  echo "usage: scripts/setup.sh run|test" >&2
+  echo "usage: scripts/setup.sh run|test|aarch64" >&2
   exit 2
   ;;
 esac

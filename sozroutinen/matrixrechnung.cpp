@@ -2,6 +2,7 @@
 
 #include "sozroutinen/parallel.h"
 #include "textio/gleitkomma.h"
+#include "textio/erweitert.h"
 
 #include <cmath>
 #include <cstddef>
@@ -14,7 +15,7 @@
 
 namespace {
 
-using extended = long double;
+using extended = erweitert;
 
 // Rows of a matrix result are computed on all cores once a call has this much
 // work (multiplications or additions); below it, waking the threads costs
@@ -56,7 +57,7 @@ std::optional<double> potenzohneueberlauf(std::int32_t k, double x)
     double r = x;
     for (std::int32_t i = 2; i <= k; ++i) {
         const extended produkt = static_cast<extended>(r) * x;
-        if (std::fabs(produkt) >= kDoubleUeberlauf)
+        if (erw::fabs(produkt) >= kDoubleUeberlauf)
             return std::nullopt;
         r = static_cast<double>(produkt);
     }
@@ -117,7 +118,7 @@ realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t 
         realvektor& zeile = c[i];
         for (std::int32_t t = 0; t < n; ++t) {
             const extended faktor = a[i][t];
-            if (faktor == 0.0L)
+            if (faktor == erweitert(0.0L))
                 continue;
             for (const std::int32_t j : besetzt[t])
                 zeile[j] = addiert(zeile[j], faktor * b[t][j]);
@@ -165,7 +166,7 @@ realvektor normieren(const realvektor& v, std::int32_t n)
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
         s = addiert(s, static_cast<extended>(v[i]) * v[i]);
-    s = AlsDouble(std::sqrt(static_cast<extended>(s)));
+    s = AlsDouble(erw::sqrt(static_cast<extended>(s)));
     realvektor r = nullvektor(n);
     if (s != 0.0)
         for (std::int32_t i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 #include "sozroutinen/statistik.h"
 
 #include "textio/gleitkomma.h"
+#include "textio/erweitert.h"
 
 #include <cmath>
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 namespace {
 
-using extended = long double;
+using extended = erweitert;
 
 double addiert(double s, extended term) { return AlsDouble(static_cast<extended>(s) + term); }
 
@@ -65,7 +66,7 @@ double standardabweichung(const realvektor& v, std::int32_t n)
         q = addiert(q, d * d);
     }
     q = AlsDouble(Geteilt(q, n - 1));
-    return AlsDouble(std::sqrt(static_cast<extended>(q)));
+    return AlsDouble(erw::sqrt(static_cast<extended>(q)));
 }
 
 double pearson(const realvektor& x, const realvektor& y, std::int32_t n)

@@ -1,5 +1,6 @@
 #include "sozroutinen/sozroutinen.h"
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST(Normieren, JederSchrittErweitertUndGerundet)
         EXPECT_EQ(normieren(f.v, static_cast<std::int32_t>(f.v.size())), f.erwartet) << f.schritt;
 
     const realvektor& v = faelle[0].v;
-    const double laenge = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const double laenge = erw::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     EXPECT_NE(v[0] / laenge, faelle[0].erwartet[0]);
 }
 

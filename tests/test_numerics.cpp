@@ -16,10 +16,11 @@
 #include "numerics/fmath.h"
 #include "numerics/matrices.h"
 #include "textio/gleitkomma.h"
+#include "textio/erweitert.h"
 
 namespace {
 
-using Rows = std::vector<std::vector<long double>>;
+using Rows = std::vector<std::vector<erweitert>>;
 
 // The 1-based matrix of order rows.size(); row 0 and column 0 stay 0.
 TMatrix FromRows(const Rows& rows)
@@ -56,24 +57,24 @@ Solution Solve(const TMatrix& a, int n, const std::atomic<bool>* anhalten = null
 
 TVector Column(const TMatrix& z, int j, int n)
 {
-    TVector v(static_cast<std::size_t>(n) + 1, 0.0L);
+    TVector v(static_cast<std::size_t>(n) + 1, erweitert(0.0L));
     for (int i = 1; i <= n; ++i)
         v[i] = z[i][j];
     return v;
 }
 
-long double MaxNorm(const TVector& v)
+erweitert MaxNorm(const TVector& v)
 {
-    long double m = 0;
-    for (long double x : v)
-        m = std::max(m, std::fabs(x));
+    erweitert m = 0;
+    for (erweitert x : v)
+        m = std::max(m, erw::fabs(x));
     return m;
 }
 
 // |actual - expected| <= tolerance, compared in extended precision.
-::testing::AssertionResult Near(long double actual, long double expected, long double tolerance)
+::testing::AssertionResult Near(erweitert actual, erweitert expected, erweitert tolerance)
 {
-    if (std::fabs(actual - expected) <= tolerance)
+    if (erw::fabs(actual - expected) <= tolerance)
         return ::testing::AssertionSuccess();
     std::ostringstream text;
     text.precision(21);
@@ -82,29 +83,29 @@ long double MaxNorm(const TVector& v)
 }
 
 // Column j of z is a nonzero multiple of expected (1-based entries 1..n).
-void ExpectMultipleOf(const TMatrix& z, int j, const std::vector<long double>& expected)
+void ExpectMultipleOf(const TMatrix& z, int j, const std::vector<erweitert>& expected)
 {
     const int n = static_cast<int>(expected.size());
     const TVector c = Column(z, j, n);
-    long double ce = 0;
-    long double ee = 0;
+    erweitert ce = 0;
+    erweitert ee = 0;
     for (int i = 1; i <= n; ++i) {
         ce += c[i] * expected[i - 1];
         ee += expected[i - 1] * expected[i - 1];
     }
-    const long double alpha = ce / ee;
-    ASSERT_GT(std::fabs(alpha), 0.0L) << "column " << j << " is zero";
+    const erweitert alpha = ce / ee;
+    ASSERT_GT(erw::fabs(alpha), erweitert(0.0L)) << "column " << j << " is zero";
     for (int i = 1; i <= n; ++i)
-        EXPECT_LE(std::fabs(c[i] - alpha * expected[i - 1]), 1e-17L * MaxNorm(c)) << "column " << j << ", row " << i;
+        EXPECT_LE(erw::fabs(c[i] - alpha * expected[i - 1]), erweitert(1e-17L) * MaxNorm(c)) << "column " << j << ", row " << i;
 }
 
-long double MatrixNorm(const TMatrix& a, int n)
+erweitert MatrixNorm(const TMatrix& a, int n)
 {
-    long double m = 0;
+    erweitert m = 0;
     for (int i = 1; i <= n; ++i) {
-        long double row = 0;
+        erweitert row = 0;
         for (int j = 1; j <= n; ++j)
-            row += std::fabs(a[i][j]);
+            row += erw::fabs(a[i][j]);
         m = std::max(m, row);
     }
     return m;
@@ -112,7 +113,7 @@ long double MatrixNorm(const TMatrix& a, int n)
 
 TVector Times(const TMatrix& a, const TVector& v, int n)
 {
-    TVector r(static_cast<std::size_t>(n) + 1, 0.0L);
+    TVector r(static_cast<std::size_t>(n) + 1, erweitert(0.0L));
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j)
             r[i] += a[i][j] * v[j];
@@ -122,35 +123,35 @@ TVector Times(const TMatrix& a, const TVector& v, int n)
 
 // The largest relative residual ||A v - lambda v|| / (||A|| ||v||) over all
 // eigenpairs, complex pairs taken as the complex vector of columns j, j+1.
-long double WorstResidual(const TMatrix& a, int n, const Solution& s)
+erweitert WorstResidual(const TMatrix& a, int n, const Solution& s)
 {
-    const long double norm = MatrixNorm(a, n);
-    long double worst = 0;
+    const erweitert norm = MatrixNorm(a, n);
+    erweitert worst = 0;
     for (int j = 1; j <= n; ++j) {
         if (s.wi[j] < 0)
             continue;
         TVector x = Column(s.z, j, n);
         if (s.wi[j] == 0) {
             const TVector ax = Times(a, x, n);
-            long double r = 0;
+            erweitert r = 0;
             for (int i = 1; i <= n; ++i)
-                r = std::max(r, std::fabs(ax[i] - s.wr[j] * x[i]));
-            EXPECT_GT(MaxNorm(x), 0.0L) << "column " << j;
+                r = std::max(r, erw::fabs(ax[i] - s.wr[j] * x[i]));
+            EXPECT_GT(MaxNorm(x), erweitert(0.0L)) << "column " << j;
             worst = std::max(worst, r / (norm * MaxNorm(x)));
             continue;
         }
         const TVector y = Column(s.z, j + 1, n);
         const TVector ax = Times(a, x, n);
         const TVector ay = Times(a, y, n);
-        const long double re = s.wr[j];
-        const long double im = s.wi[j];
-        long double r = 0;
+        const erweitert re = s.wr[j];
+        const erweitert im = s.wi[j];
+        erweitert r = 0;
         for (int i = 1; i <= n; ++i) {
-            r = std::max(r, std::fabs(ax[i] - (re * x[i] - im * y[i])));
-            r = std::max(r, std::fabs(ay[i] - (im * x[i] + re * y[i])));
+            r = std::max(r, erw::fabs(ax[i] - (re * x[i] - im * y[i])));
+            r = std::max(r, erw::fabs(ay[i] - (im * x[i] + re * y[i])));
         }
-        const long double v = std::max(MaxNorm(x), MaxNorm(y));
-        EXPECT_GT(v, 0.0L) << "columns " << j << ", " << j + 1;
+        const erweitert v = std::max(MaxNorm(x), MaxNorm(y));
+        EXPECT_GT(v, erweitert(0.0L)) << "columns " << j << ", " << j + 1;
         worst = std::max(worst, r / (norm * v));
     }
     return worst;
@@ -192,17 +193,17 @@ TEST(Alloc, MatrixRowsAllGetTheSameLengthAndZeros)
 TEST(SmallFunctions, TransferSignDecidesByComparisonWithZero)
 {
     struct Case {
-        long double x, y, expected;
+        erweitert x, y, expected;
     };
-    const long double negativeZero = -0.0L;
+    const erweitert negativeZero = -erweitert(0.0L);
     const Case cases[] = {
-        {3, -0.5L, -3}, {-3, 2, 3}, {-3, 0, 3}, {-3, negativeZero, 3}, {3, -1e-4000L, -3}, {0, -1, negativeZero},
+        {3, -erweitert(0.5L), -3}, {-3, 2, 3}, {-3, 0, 3}, {-3, negativeZero, 3}, {3, -erweitert(1e-4000L), -3}, {0, -1, negativeZero},
     };
     for (const Case& c : cases) {
-        const long double r = TransferSign(c.x, c.y);
+        const erweitert r = TransferSign(c.x, c.y);
         EXPECT_EQ(r, c.expected) << "TransferSign(" << static_cast<double>(c.x) << ", " << static_cast<double>(c.y)
                                  << ")";
-        EXPECT_EQ(std::signbit(r), std::signbit(c.expected))
+        EXPECT_EQ(erw::signbit(r), erw::signbit(c.expected))
             << "TransferSign(" << static_cast<double>(c.x) << ", " << static_cast<double>(c.y) << ")";
     }
 }
@@ -213,18 +214,18 @@ TEST(SmallFunctions, FloatMaxIntMinAndSwap)
     EXPECT_EQ(FloatMax(-1, -4), -1);
     EXPECT_EQ(FloatMax(-4, -1), -1);
     // Equal values give b: visible with zeros of both signs.
-    EXPECT_TRUE(std::signbit(FloatMax(0.0L, -0.0L)));
-    EXPECT_FALSE(std::signbit(FloatMax(-0.0L, 0.0L)));
+    EXPECT_TRUE(erw::signbit(FloatMax(erweitert(0.0L), -erweitert(0.0L))));
+    EXPECT_FALSE(erw::signbit(FloatMax(-erweitert(0.0L), erweitert(0.0L))));
 
     EXPECT_EQ(IntMin(4, 7), 4);
     EXPECT_EQ(IntMin(7, 4), 4);
     EXPECT_EQ(IntMin(-2, -5), -5);
 
     // Values that a double cannot hold: the exchange keeps all 64 significand bits.
-    const long double x = 1 + std::ldexp(1.0L, -63);
-    const long double y = -std::ldexp(3.0L, 9000);
-    long double a = x;
-    long double b = y;
+    const erweitert x = 1 + erw::ldexp(erweitert(1.0L), -63);
+    const erweitert y = -erw::ldexp(erweitert(3.0L), 9000);
+    erweitert a = x;
+    erweitert b = y;
     SwapFloat(a, b);
     EXPECT_EQ(a, y);
     EXPECT_EQ(b, x);
@@ -237,7 +238,7 @@ TEST(Balance, SplitOffsExchangesAndScaling)
         Rows input;
         Rows expected;
         int low, high;
-        std::vector<long double> scale;
+        std::vector<erweitert> scale;
     };
     const Case cases[] = {
         {"rows split off one by one",
@@ -253,10 +254,10 @@ TEST(Balance, SplitOffsExchangesAndScaling)
          1,
          {1, 2, 3}},
         {"one element", {{5}}, {{5}}, 1, 1, {1}},
-        {"scaled by 8", {{1, 100}, {1, 1}}, {{1, 12.5L}, {8, 1}}, 1, 2, {8, 1}},
+        {"scaled by 8", {{1, 100}, {1, 1}}, {{1, erweitert(12.5L)}, {8, 1}}, 1, 2, {8, 1}},
         {"balanced already", {{1, 1}, {1, 1}}, {{1, 1}, {1, 1}}, 1, 2, {1, 1}},
         // (4 + 2.5) / 2 = 3.25 lies just below 0.95 * 3.5 = 3.325.
-        {"scaled just below the threshold", {{1, 2.5L}, {1, 1}}, {{1, 1.25L}, {2, 1}}, 1, 2, {2, 1}},
+        {"scaled just below the threshold", {{1, erweitert(2.5L)}, {1, 1}}, {{1, erweitert(1.25L)}, {2, 1}}, 1, 2, {2, 1}},
         {"column 3 goes to the top",
          {{4, 5, 0}, {6, 7, 0}, {1, 2, 3}},
          {{3, 2, 1}, {0, 7, 6}, {0, 5, 4}},
@@ -317,11 +318,11 @@ TEST(Hessenberg, AccumulatedTransformsAreASimilarity)
     AllocMatrix(z, n, n);
     AccumulateTransforms(a, 1, n, 1, n, pivots, z);
 
-    const long double tolerance = 1e-16L * MatrixNorm(original, n);
+    const erweitert tolerance = erweitert(1e-16L) * MatrixNorm(original, n);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            long double az = 0;
-            long double zh = 0;
+            erweitert az = 0;
+            erweitert zh = 0;
             for (int k = 1; k <= n; ++k) {
                 az += original[i][k] * z[k][j];
                 if (k <= j + 1)
@@ -336,22 +337,22 @@ TEST(Hessenberg, AccumulatedTransformsAreASimilarity)
 TEST(ComplexDivide, QuotientsAndRange)
 {
     struct Case {
-        long double ar, ai, br, bi, cr, ci;
+        erweitert ar, ai, br, bi, cr, ci;
     };
     const Case cases[] = {
         {1, 0, 0, 1, 0, -1},
         {2, 4, 1, 1, 3, 1},
         {0, 1, 0, 1, 1, 0},
         // br * br would overflow; dividing by |br| + |bi| first keeps it in range.
-        {3e4000L, 1e4000L, 1e4000L, 1e4000L, 2, -1},
+        {erweitert(3e4000L), erweitert(1e4000L), erweitert(1e4000L), erweitert(1e4000L), 2, -1},
     };
     for (const Case& c : cases) {
-        long double cr = 7;
-        long double ci = 7;
+        erweitert cr = 7;
+        erweitert ci = 7;
         FloatingPointRule rule;
         ComplexDivide(c.ar, c.ai, c.br, c.bi, cr, ci);
-        EXPECT_TRUE(Near(cr, c.cr, 1e-18L));
-        EXPECT_TRUE(Near(ci, c.ci, 1e-18L));
+        EXPECT_TRUE(Near(cr, c.cr, erweitert(1e-18L)));
+        EXPECT_TRUE(Near(ci, c.ci, erweitert(1e-18L)));
     }
 }
 
@@ -360,7 +361,7 @@ TEST(EigenSolve, RealEigenvaluesAtTheirPositionsWithTheirVectors)
     struct Case {
         std::string name;
         Rows a;
-        std::vector<long double> wr;
+        std::vector<erweitert> wr;
         Rows columns;  // expected directions, one per eigenvalue
     };
     const Case cases[] = {
@@ -370,8 +371,8 @@ TEST(EigenSolve, RealEigenvaluesAtTheirPositionsWithTheirVectors)
         {"all split off by exchanges",
          {{1, 2, 0}, {0, 3, 0}, {4, 5, 6}},
          {6, 1, 3},
-         {{0, 0, 1}, {1, 0, -0.8L}, {1, 1, -3}}},
-        {"lower triangular", {{1, 0, 0}, {2, 3, 0}, {4, 5, 6}}, {6, 3, 1}, {{0, 0, 1}, {0, 1, -5.0L / 3}, {1, -1, 0.2L}}},
+         {{0, 0, 1}, {1, 0, -erweitert(0.8L)}, {1, 1, -3}}},
+        {"lower triangular", {{1, 0, 0}, {2, 3, 0}, {4, 5, 6}}, {6, 3, 1}, {{0, 0, 1}, {0, 1, -erweitert(5.0L) / 3}, {1, -1, erweitert(0.2L)}}},
         {"ones off the diagonal", {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}}, {-1, 2, -1}, {{}, {1, 1, 1}, {}}},
     };
     for (const Case& c : cases) {
@@ -380,12 +381,12 @@ TEST(EigenSolve, RealEigenvaluesAtTheirPositionsWithTheirVectors)
         const Solution s = Solve(FromRows(c.a), n);
         ASSERT_EQ(s.code, 0);
         for (int j = 1; j <= n; ++j) {
-            EXPECT_TRUE(Near(s.wr[j], c.wr[j - 1], 1e-17L)) << "wr " << j;
+            EXPECT_TRUE(Near(s.wr[j], c.wr[j - 1], erweitert(1e-17L))) << "wr " << j;
             EXPECT_EQ(s.wi[j], 0) << "wi " << j;
             if (!c.columns[j - 1].empty())
                 ExpectMultipleOf(s.z, j, c.columns[j - 1]);
         }
-        EXPECT_LT(WorstResidual(FromRows(c.a), n, s), 1e-18L);
+        EXPECT_LT(WorstResidual(FromRows(c.a), n, s), erweitert(1e-18L));
     }
 }
 
@@ -395,10 +396,10 @@ TEST(EigenSolve, VectorsOfATriangularMatrixAreNotNormalised)
     ASSERT_EQ(s.code, 0);
     EXPECT_EQ(s.wr, (TVector{0, 1, 4, 6}));
     EXPECT_EQ(s.wi, (TVector{0, 0, 0, 0}));
-    const Rows expected = {{1, 2.0L / 3, 1.6L}, {0, 1, 2.5L}, {0, 0, 1}};
+    const Rows expected = {{1, erweitert(2.0L) / 3, erweitert(1.6L)}, {0, 1, erweitert(2.5L)}, {0, 0, 1}};
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j)
-            EXPECT_TRUE(Near(s.z[i][j], expected[i - 1][j - 1], 1e-18L))
+            EXPECT_TRUE(Near(s.z[i][j], expected[i - 1][j - 1], erweitert(1e-18L)))
                 << i << ", " << j;
     }
 }
@@ -407,10 +408,10 @@ TEST(EigenSolve, LargestOfOnesOffTheDiagonalHasEqualNegativeComponents)
 {
     const Solution s = Solve(FromRows({{0, 1, 1}, {1, 0, 1}, {1, 1, 0}}), 3);
     ASSERT_EQ(s.code, 0);
-    EXPECT_TRUE(Near(s.wr[2], 2.0L, 1e-17L));
+    EXPECT_TRUE(Near(s.wr[2], erweitert(2.0L), erweitert(1e-17L)));
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_TRUE(Near(s.z[i][2], -0.745L, 1e-3L));
-        EXPECT_TRUE(Near(s.z[i][2] - s.z[1][2], 0.0L, 1e-17L));
+        EXPECT_TRUE(Near(s.z[i][2], -erweitert(0.745L), erweitert(1e-3L)));
+        EXPECT_TRUE(Near(s.z[i][2] - s.z[1][2], erweitert(0.0L), erweitert(1e-17L)));
     }
 }
 
@@ -419,10 +420,10 @@ TEST(EigenSolve, ComplexPairsAsRealAndImaginaryColumns)
     struct Case {
         std::string name;
         Rows a;
-        std::vector<long double> wr, wi;
+        std::vector<erweitert> wr, wi;
     };
-    const long double half = 0.5L;
-    const long double root3Half = std::sqrt(3.0L) / 2;
+    const erweitert half = erweitert(0.5L);
+    const erweitert root3Half = erw::sqrt(erweitert(3.0L)) / 2;
     const Case cases[] = {
         {"rotation", {{0, -1}, {1, 0}}, {0, 0}, {1, -1}},
         {"3-cycle", {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {-half, -half, 1}, {root3Half, -root3Half, 0}},
@@ -433,12 +434,12 @@ TEST(EigenSolve, ComplexPairsAsRealAndImaginaryColumns)
         const Solution s = Solve(FromRows(c.a), n);
         ASSERT_EQ(s.code, 0);
         for (int j = 1; j <= n; ++j) {
-            EXPECT_TRUE(Near(s.wr[j], c.wr[j - 1], 1e-17L)) << "wr " << j;
-            EXPECT_TRUE(Near(s.wi[j], c.wi[j - 1], 1e-17L)) << "wi " << j;
+            EXPECT_TRUE(Near(s.wr[j], c.wr[j - 1], erweitert(1e-17L))) << "wr " << j;
+            EXPECT_TRUE(Near(s.wi[j], c.wi[j - 1], erweitert(1e-17L))) << "wi " << j;
         }
         EXPECT_EQ(s.wr[1], s.wr[2]);
         EXPECT_EQ(s.wi[2], -s.wi[1]);
-        EXPECT_LT(WorstResidual(FromRows(c.a), n, s), 1e-18L);
+        EXPECT_LT(WorstResidual(FromRows(c.a), n, s), erweitert(1e-18L));
     }
 }
 
@@ -454,8 +455,8 @@ TEST(EigenSolve, ZeroMatrixGivesZerosAndTheIdentity)
         for (int i = 1; i <= n; ++i)
             identity[i][i] = 1;
         EXPECT_EQ(s.z, identity) << "order " << n;
-        EXPECT_EQ(s.wr, TVector(n + 1, 0.0L));
-        EXPECT_EQ(s.wi, TVector(n + 1, 0.0L));
+        EXPECT_EQ(s.wr, TVector(n + 1, erweitert(0.0L)));
+        EXPECT_EQ(s.wi, TVector(n + 1, erweitert(0.0L)));
     }
 }
 
@@ -471,7 +472,7 @@ TEST(EigenSolve, RepeatedEigenvalueIsPerturbedAndTheVectorRescaled)
     EXPECT_EQ(s.z[2][1], 0);
     EXPECT_EQ(s.z[1][2], -1);
     EXPECT_GT(s.z[2][2], 0);
-    EXPECT_LT(s.z[2][2], 1e-19L);
+    EXPECT_LT(s.z[2][2], erweitert(1e-19L));
     EXPECT_EQ(3 + s.z[2][2], 3);
     EXPECT_NE(3 + 100 * s.z[2][2], 3);
 }
@@ -484,7 +485,7 @@ TEST(EigenSolve, AnyIndexRangeGivesTheSameBitsAndLeavesTheRestAlone)
         {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
         {{4, 5, 0}, {6, 7, 0}, {1, 2, 3}},
     };
-    const long double sentinel = 99;
+    const erweitert sentinel = 99;
     for (const Rows& rows : matrices) {
         const int n = static_cast<int>(rows.size());
         const Solution reference = Solve(FromRows(rows), n);
@@ -520,7 +521,7 @@ TEST(EigenSolve, AnyIndexRangeGivesTheSameBitsAndLeavesTheRestAlone)
             EXPECT_EQ(wr[i], inside ? reference.wr[i - lb + 1] : sentinel) << "wr " << i;
             EXPECT_EQ(wi[i], inside ? reference.wi[i - lb + 1] : sentinel) << "wi " << i;
             for (int j = 0; j <= ub; ++j) {
-                const long double expected = inside && j >= lb ? reference.z[i - lb + 1][j - lb + 1] : sentinel;
+                const erweitert expected = inside && j >= lb ? reference.z[i - lb + 1][j - lb + 1] : sentinel;
                 EXPECT_EQ(z[i][j], expected) << "z " << i << ", " << j;
                 if (!(inside && j >= lb)) {
                     EXPECT_EQ(a[i][j], sentinel) << "a " << i << ", " << j;
@@ -537,7 +538,7 @@ TEST(EigenSolve, RootFoundWithTheLastStepOfTheBudgetCounts)
     const TMatrix a = FromRows({{0, 1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}, {-1, 0, -1, 0}});
     const Solution s = Solve(a, 4);
     ASSERT_EQ(s.code, 0);
-    EXPECT_LT(WorstResidual(a, 4, s), 1e-16L);
+    EXPECT_LT(WorstResidual(a, 4, s), erweitert(1e-16L));
 }
 
 TEST(EigenSolve, ExhaustedBudgetReturnsMinusEn)
@@ -568,7 +569,7 @@ TEST(EigenSolve, ExhaustedBudgetReturnsMinusEn)
     // the characteristic polynomial.
     const Solution s = Solve(FromRows(cases[2].a), 4);
     EXPECT_EQ(s.wi[4], 0);
-    EXPECT_TRUE(Near(s.wr[4] * s.wr[4] + s.wr[4] - 1, 0.0L, 1e-9L));
+    EXPECT_TRUE(Near(s.wr[4] * s.wr[4] + s.wr[4] - 1, erweitert(0.0L), erweitert(1e-9L)));
 }
 
 TEST(EigenSolve, StopFlagEndsTheIterationBeforeTheNextQRStep)
@@ -631,7 +632,7 @@ TEST(EigenSolve, RandomMatricesGiveEigenpairsWithTinyResiduals)
                         break;
                     case Kind::Reals:
                         // Magnitudes from 2^-20 to 2^20 give the balancing work.
-                        a[i][j] = std::ldexp(static_cast<long double>(gen()) / 4294967296.0L - 0.5L,
+                        a[i][j] = erw::ldexp(static_cast<erweitert>(gen()) / erweitert(4294967296.0L) - erweitert(0.5L),
                                              static_cast<int>(gen() % 41) - 20);
                         break;
                     }
@@ -641,10 +642,10 @@ TEST(EigenSolve, RandomMatricesGiveEigenpairsWithTinyResiduals)
             const Solution s = Solve(a, n);
             ASSERT_EQ(s.code, 0);
 
-            EXPECT_LT(WorstResidual(a, n, s), 1e-16L);
+            EXPECT_LT(WorstResidual(a, n, s), erweitert(1e-16L));
 
-            long double trace = 0;
-            long double sum = 0;
+            erweitert trace = 0;
+            erweitert sum = 0;
             for (int j = 1; j <= n; ++j) {
                 trace += a[j][j];
                 sum += s.wr[j];
@@ -658,7 +659,7 @@ TEST(EigenSolve, RandomMatricesGiveEigenpairsWithTinyResiduals)
                     EXPECT_GT(s.wi[j - 1], 0);
                 }
             }
-            EXPECT_LE(std::fabs(sum - trace), 1e-15L * n * MatrixNorm(a, n));
+            EXPECT_LE(erw::fabs(sum - trace), erweitert(1e-15L) * n * MatrixNorm(a, n));
 
             // Index 0 is never touched.
             EXPECT_EQ(s.wr[0], 0);

@@ -5,6 +5,7 @@
 #include "run/rundaten.h"
 #include "textio/fehler.h"
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(Cliquen, ListingOnlyWhenTheNetworkFallsApart)
     }
 }
 
-double Durch(long double a, long double b) { return static_cast<double>(a / b); }
+double Durch(erweitert a, erweitert b) { return static_cast<double>(a / b); }
 
 TEST(Positionen, ThreePersonsWithThreeParameterSets)
 {
@@ -142,13 +143,13 @@ TEST(Positionen, NegativeValuesOnlyInTheValueColumns)
 
 TEST(Eigenpositionen, LargestRealEigenvalueAndItsColumn)
 {
-    const double wurzelhalb = 1.0 / std::sqrt(2.0);
+    const double wurzelhalb = 1.0 / erw::sqrt(2.0);
     {
         SCOPED_TRACE("two persons both ways");
         Analysieren("0 1 1 0");
         EXPECT_EQ(maxeigenwert, 1.0);
         EXPECT_EQ(maxeigenwertzu, 1.0);
-        EXPECT_NEAR(std::fabs(positionszahlen[12][0]), wurzelhalb, 1e-15);
+        EXPECT_NEAR(erw::fabs(positionszahlen[12][0]), wurzelhalb, 1e-15);
         EXPECT_EQ(positionszahlen[12][0], positionszahlen[12][1]);
         EXPECT_EQ(positionszahlen[12], positionszahlen[13]);
     }
@@ -157,8 +158,8 @@ TEST(Eigenpositionen, LargestRealEigenvalueAndItsColumn)
         Analysieren("0 1 0 0 0 1 1 0 0");
         EXPECT_NEAR(maxeigenwert, 1.0, 1e-15);
         for (const double komponente : positionszahlen[12]) {
-            EXPECT_NEAR(std::fabs(komponente), 1.0 / std::sqrt(3.0), 1e-15);
-            EXPECT_EQ(std::signbit(komponente), std::signbit(positionszahlen[12][0]));
+            EXPECT_NEAR(erw::fabs(komponente), 1.0 / erw::sqrt(3.0), 1e-15);
+            EXPECT_EQ(erw::signbit(komponente), erw::signbit(positionszahlen[12][0]));
         }
     }
     {

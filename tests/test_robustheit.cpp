@@ -14,6 +14,7 @@
 #include "textio/gleitkomma.h"
 #include "textio/textfile.h"
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -221,9 +222,9 @@ TEST(Hintergrundarbeit, AFaultPendingAtTheEndOfAPieceFailsThatPiece)
             });
         });
         EXPECT_EQ(meldung, fall.meldung);
-        volatile long double x = 2.0L;
+        volatile erweitert x = erweitert(2.0L);
         x = x * x;  // nothing is left pending on the calling thread
-        EXPECT_EQ(x, 4.0L);
+        EXPECT_EQ(x, erweitert(4.0L));
     }
 }
 
@@ -255,7 +256,7 @@ int UeberlaufNachDemLoesen(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi,
 int WertmatrixScheitertSpaeter(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z,
                                const std::atomic<bool>* anhalten)
 {
-    const bool wertmatrix = a[1][2] == 2.0L;
+    const bool wertmatrix = a[1][2] == erweitert(2.0L);
     const int code = EigenSolve(a, lb, ub, wr, wi, z, anhalten);
     if (wertmatrix)
         std::this_thread::sleep_for(100ms);
@@ -345,7 +346,7 @@ TEST(Hintergrundarbeit, ASolveToldToStopReturnsBeforeItsNextStep)
     AllocMatrix(basis, n, n);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
-            basis[i][j] = static_cast<long double>(std::uniform_int_distribution<int>(0, 3)(zufall));
+            basis[i][j] = static_cast<erweitert>(std::uniform_int_distribution<int>(0, 3)(zufall));
     const auto loesen = [&](bool halt, TVector& wr) {
         TMatrix a = basis;
         TMatrix z;

@@ -1,5 +1,6 @@
 #include "sozroutinen/sozroutinen.h"
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(Standardabweichung, StichprobeMitTeilerNMinusEins)
     double q = 0.0;
     for (double x : v)
         q = q + (m - x) * (m - x);
-    EXPECT_NE(std::sqrt(q / 2.0), 0x1.e5b9b6e095356p+0);
+    EXPECT_NE(erw::sqrt(q / 2.0), 0x1.e5b9b6e095356p+0);
 
     // Here only the square root of the double q / (n - 1) rounds differently in plain double.
     const realvektor w = {0x1.060d94ff8d0bcp+2, 0x1.f0f647c6ddbdap-3, 0x1.39cbc28551176p+3, 0x1.ad7036bf802b6p+0};
@@ -96,7 +97,7 @@ TEST(Pearson, ErweiterteZwischenergebnisseUndSymmetrie)
         qx = qx + (x[i] - mx) * (x[i] - mx);
         qy = qy + (y[i] - my) * (y[i] - my);
     }
-    EXPECT_NE(s / (std::sqrt(qy / 2.0) * std::sqrt(qx / 2.0) * 2.0), erwartet);
+    EXPECT_NE(s / (erw::sqrt(qy / 2.0) * erw::sqrt(qx / 2.0) * 2.0), erwartet);
 
     // Here only the closing product and quotient round differently in plain double.
     const realvektor u = {0x1.9243683d7c88ap+2, 0x1.a2bf5d2d1d49bp+2, 0x1.10ea729690618p+2};

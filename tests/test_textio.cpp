@@ -4,6 +4,7 @@
 #include "textio/gleitkomma.h"
 #include "textio/textfile.h"
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -13,39 +14,41 @@
 namespace {
 
 volatile double nullDouble = 0.0;
-volatile long double nullExtended = 0.0L;
+erweitert nullExtended = erweitert(0.0L);
 volatile double groessterDouble = DBL_MAX;
-volatile long double riesigExtended = 1e400L;
+erweitert riesigExtended = erweitert(1e400L);
 volatile double ergebnis = 0.0;
 
 TEST(Gleitkomma, FaultsEndWithTheirMessagesWhileTheRuleHolds)
 {
     const FloatingPointRule regel;
-    // Double arithmetic traps in place.
+#if defined(__x86_64__) || defined(__i386__)
+    // Double arithmetic traps in place; elsewhere the processor has no such traps.
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = nullDouble / nullDouble; }), "Ungültige Gleitkommaoperation");
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = groessterDouble * 2.0; }), "Gleitkommaüberlauf");
+#endif
     // Extended values: stored into a double, and divided.
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(riesigExtended); }), "Gleitkommaüberlauf");
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(-riesigExtended); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(Geteilt(1.0L, nullExtended)); }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(Geteilt(erweitert(1.0L), nullExtended)); }), "Gleitkommadivision durch Null");
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(Geteilt(nullExtended, nullExtended)); }),
               "Ungültige Gleitkommaoperation");
     // Underflow is silent, and the rule still holds after a fault.
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = DBL_MIN * (DBL_MIN + nullDouble); }), "");
     EXPECT_EQ(ergebnis, 0.0);
-    EXPECT_EQ(FehlermeldungVon([] { ergebnis = 1.0 / nullDouble; }), "Gleitkommadivision durch Null");
+    EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(Geteilt(erweitert(1.0L), nullExtended)); }), "Gleitkommadivision durch Null");
 }
 
 TEST(Gleitkomma, StoringIntoADoubleOverflowsExactlyWhereRoundingDoes)
 {
     const FloatingPointRule regel;
     // Just below the midpoint to 2^1024 the value rounds to the largest double.
-    const long double darunter = std::nextafter(kDoubleUeberlauf, 0.0L);
+    const erweitert darunter = erw::nextafter(kDoubleUeberlauf, erweitert(0.0L));
     EXPECT_EQ(AlsDouble(darunter), DBL_MAX);
     EXPECT_EQ(AlsDouble(-darunter), -DBL_MAX);
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(kDoubleUeberlauf); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(AlsDouble(0x1p-1100L), 0.0);
+    EXPECT_EQ(AlsDouble(erweitert(0x1p-1100L)), 0.0);
 }
 
 TEST(Gleitkomma, NothingTrapsOutsideTheRule)
@@ -54,7 +57,7 @@ TEST(Gleitkomma, NothingTrapsOutsideTheRule)
         const FloatingPointRule regel;
     }
     ergebnis = 1.0 / nullDouble;
-    EXPECT_TRUE(std::isinf(ergebnis));
+    EXPECT_TRUE(erw::isinf(ergebnis));
 }
 
 TEST(Fehleranzeige, PointAndTitle)

@@ -2,6 +2,7 @@
 
 #include "textio/zahlformat.h"
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
@@ -79,23 +80,23 @@ TEST(ParseInteger, AcceptsAndRejects)
 struct RealCase {
     std::string_view text;
     std::string_view separator;
-    std::optional<long double> expected;
+    std::optional<erweitert> expected;
 };
 
 const RealCase kRealCases[] = {
-    {"1.5", ".", 1.5L},
-    {"1e3", ".", 1000.0L},
-    {"1E3", ".", 1000.0L},
-    {"  +2.5e-1  ", ".", 0.25L},
-    {"-.5", ".", -0.5L},
-    {"5.", ".", 5.0L},
-    {".", ".", 0.0L},
-    {"0", ".", 0.0L},
-    {"1e", ".", 1.0L},
-    {"1e+", ".", 1.0L},
-    {"007.250", ".", 7.25L},
-    {"1e-99999", ".", 0.0L},
-    {"0e99999", ".", 0.0L},
+    {"1.5", ".", erweitert(1.5L)},
+    {"1e3", ".", erweitert(1000.0L)},
+    {"1E3", ".", erweitert(1000.0L)},
+    {"  +2.5e-1  ", ".", erweitert(0.25L)},
+    {"-.5", ".", -erweitert(0.5L)},
+    {"5.", ".", erweitert(5.0L)},
+    {".", ".", erweitert(0.0L)},
+    {"0", ".", erweitert(0.0L)},
+    {"1e", ".", erweitert(1.0L)},
+    {"1e+", ".", erweitert(1.0L)},
+    {"007.250", ".", erweitert(7.25L)},
+    {"1e-99999", ".", erweitert(0.0L)},
+    {"0e99999", ".", erweitert(0.0L)},
     {"", ".", std::nullopt},
     {"   ", ".", std::nullopt},
     {"+", ".", std::nullopt},
@@ -114,11 +115,11 @@ const RealCase kRealCases[] = {
     {"1e5000", ".", std::nullopt},
     {"-1e5000", ".", std::nullopt},
     {"1e99999", ".", std::nullopt},
-    {"1,5", ",", 1.5L},
-    {"1E3", ",", 1000.0L},
-    {"  1,5  ", ",", 1.5L},
-    {"-,25", ",", -0.25L},
-    {",", ",", 0.0L},
+    {"1,5", ",", erweitert(1.5L)},
+    {"1E3", ",", erweitert(1000.0L)},
+    {"  1,5  ", ",", erweitert(1.5L)},
+    {"-,25", ",", -erweitert(0.25L)},
+    {",", ",", erweitert(0.0L)},
     {"1.5", ",", std::nullopt},
     {"1.000,5", ",", std::nullopt},
     {"1,000,5", ",", std::nullopt},
@@ -134,24 +135,24 @@ TEST(ParseReal, SignIsAppliedLast)
 {
     const auto zero = ParseReal("-0", ".");
     ASSERT_TRUE(zero);
-    EXPECT_TRUE(std::signbit(*zero));
+    EXPECT_TRUE(erw::signbit(*zero));
     const auto small = ParseReal("-1e-99999", ".");
     ASSERT_TRUE(small);
-    EXPECT_TRUE(std::signbit(*small));
+    EXPECT_TRUE(erw::signbit(*small));
 }
 
 // All digits form one integer that is then scaled once by the remaining power.
 TEST(ParseReal, AccumulatesDigitsThenScales)
 {
-    EXPECT_EQ(ParseReal("0.1", "."), 1.0L / 10.0L);
-    EXPECT_EQ(ParseReal("123.456", "."), 123456.0L / 1000.0L);
-    EXPECT_EQ(ParseReal("2.5e-3", "."), 25.0L / 10000.0L);
-    EXPECT_EQ(ParseReal("12.5e2", "."), 1250.0L);
+    EXPECT_EQ(ParseReal("0.1", "."), erweitert(1.0L) / erweitert(10.0L));
+    EXPECT_EQ(ParseReal("123.456", "."), erweitert(123456.0L) / erweitert(1000.0L));
+    EXPECT_EQ(ParseReal("2.5e-3", "."), erweitert(25.0L) / erweitert(10000.0L));
+    EXPECT_EQ(ParseReal("12.5e2", "."), erweitert(1250.0L));
     // Twenty significant digits: the accumulation rounds at each step.
-    long double accumulated = 0;
+    erweitert accumulated = 0;
     for (const char c : std::string_view("12345678901234567891"))
         accumulated = accumulated * 10 + (c - '0');
-    EXPECT_EQ(ParseReal("1234567890.1234567891", "."), accumulated / 1e10L);
+    EXPECT_EQ(ParseReal("1234567890.1234567891", "."), accumulated / erweitert(1e10L));
 }
 
 TEST(ParseReal, ExtendedRange)
@@ -171,10 +172,10 @@ TEST(ParseReal, ExtendedRange)
     EXPECT_FALSE(ParseReal(std::string(4933, '9') + "e-5000", "."));
     EXPECT_FALSE(ParseReal(std::string(4933, '9') + "e-6000", "."));
     // A long fraction only adds to the negative power.
-    EXPECT_EQ(ParseReal("0." + std::string(6000, '0') + "1", "."), 0.0L);
-    EXPECT_EQ(ParseReal("0." + std::string(6000, '0') + "1e6001", "."), 1.0L);
+    EXPECT_EQ(ParseReal("0." + std::string(6000, '0') + "1", "."), erweitert(0.0L));
+    EXPECT_EQ(ParseReal("0." + std::string(6000, '0') + "1e6001", "."), erweitert(1.0L));
     EXPECT_FALSE(ParseReal("1e" + std::string(10000, '9'), "."));
-    EXPECT_EQ(ParseReal("1e-" + std::string(10000, '9'), "."), 0.0L);
+    EXPECT_EQ(ParseReal("1e-" + std::string(10000, '9'), "."), erweitert(0.0L));
 }
 
 class SeparatorScope {
@@ -192,8 +193,8 @@ TEST(TextConversions, ValuesAndMessages)
 {
     SeparatorScope german(",");
     EXPECT_EQ(TextToInteger(" 12"), 12);
-    EXPECT_EQ(TextToReal(" 1,5 "), 1.5L);
-    EXPECT_EQ(TextToReal("1E3"), 1000.0L);
+    EXPECT_EQ(TextToReal(" 1,5 "), erweitert(1.5L));
+    EXPECT_EQ(TextToReal("1E3"), erweitert(1000.0L));
     EXPECT_EQ(FehlermeldungVon([] { TextToInteger("12 "); }), "'12 ' ist kein gültiger Integerwert");
     EXPECT_EQ(FehlermeldungVon([] { TextToInteger("1,0"); }), "'1,0' ist kein gültiger Integerwert");
     EXPECT_EQ(FehlermeldungVon([] { TextToInteger(""); }), "'' ist kein gültiger Integerwert");

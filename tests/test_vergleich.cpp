@@ -6,6 +6,7 @@
 #include "sozroutinen/matrixrechnung.h"
 #include "textio/fehler.h"
 #include "testhilfe.h"
+#include "zufallsfaelle.h"
 
 #include <gtest/gtest.h>
 
@@ -37,32 +38,13 @@ Ausgang Lauf(Laufeingang analyse, const std::string& eingabe, const Parametertex
     return ausgang;
 }
 
-template <typename T, std::size_t N>
-const T& Eines(std::mt19937& zufall, const T (&auswahl)[N])
-{
-    return auswahl[std::uniform_int_distribution<std::size_t>(0, N - 1)(zufall)];
-}
-
 TEST(Vergleich, FastAndPlainRunsWriteTheSameBytes)
 {
-    const std::string gewichte[] = {"", "", "1", "2", "-0.5", "0", "1.5", "abc", "1e300", "-3"};
-    const std::string potenzen[] = {"", "", "", "2", "3", "5", "n", "1", "12", "40", "300"};
-    const std::string trenner[] = {"", "", ";", "<|>", "\t", "§ "};
-    const std::string indgewichte[] = {"", "", "2", "0.5", "-1", "x", "1e200", "0"};
     std::mt19937 zufall(20261222);
     int fehlschlaege = 0;
     for (int fall = 0; fall < 300; ++fall) {
-        const int n = std::uniform_int_distribution<int>(1, 18)(zufall);
-        const double dichte = std::uniform_real_distribution<double>(0.0, 0.6)(zufall);
-        const int art = fall % 10;
-        std::string eingabe = art == 9   ? ZufallsNetz(n, dichte, zufall(), 1000000, 2147483647)
-                              : art == 8 ? ZufallsNetz(n, dichte, zufall(), -4, 4)
-                                         : ZufallsNetz(n, dichte, zufall());
-        if (art == 7)
-            eingabe += "\r\n";  // not square
-        Parametertexte texte{Eines(zufall, gewichte), Eines(zufall, potenzen), Eines(zufall, trenner),
-                             Eines(zufall, indgewichte)};
-        SCOPED_TRACE("case " + std::to_string(fall) + ": n=" + std::to_string(n) + " gewicht='" + texte.gewicht +
+        const auto [eingabe, texte] = NaechsterZufallsfall(zufall, fall);
+        SCOPED_TRACE("case " + std::to_string(fall) + ": gewicht='" + texte.gewicht +
                      "' potenzen='" + texte.potenzen + "' indgewicht='" + texte.indgewicht + "'");
         const Ausgang schnell = Lauf(Analyse, eingabe, texte);
         const Ausgang literal = Lauf(LiteralAnalyse, eingabe, texte);

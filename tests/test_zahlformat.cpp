@@ -1,11 +1,13 @@
 #include "textio/zahlformat.h"
 
 #include "testhilfe.h"
+#include "textio/erweitert.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -14,16 +16,16 @@
 
 namespace {
 
-using Limits = std::numeric_limits<long double>;
+using Limits = std::numeric_limits<erweitert>;
 
-std::string Fixed(long double value, int width, int decimals)
+std::string Fixed(erweitert value, int width, int decimals)
 {
     std::string out;
     AppendFixed(out, value, width, decimals);
     return out;
 }
 
-std::string Real(long double value)
+std::string Real(erweitert value)
 {
     std::string out;
     AppendReal(out, value);
@@ -31,7 +33,7 @@ std::string Real(long double value)
 }
 
 struct FixedCase {
-    long double value;
+    erweitert value;
     int width;
     int decimals;
     std::string_view expected;
@@ -49,7 +51,7 @@ const FixedCase kFixedCases[] = {
     {-0.4, 3, 0, " -0"},
     {-3, 3, 0, " -3"},
     {12345, 3, 0, "12345"},
-    {0x1p80L, 3, 0, "1208925819614629170000000"},
+    {erweitert(0x1p80L), 3, 0, "1208925819614629170000000"},
     {2e36, 3, 0, " 2.0E+0036"},
     {123.45678, 4, 4, "123.4568"},
     {0.00015, 4, 4, "0.0002"},
@@ -64,10 +66,10 @@ const FixedCase kFixedCases[] = {
     // Just below one half: as a double it stays below at 18 digits, while
     // the closer extended value is lifted to the halfway point.
     {0.49999999999999994, 3, 0, "  0"},
-    {0.4999999999999999999L, 3, 0, "  1"},
+    {erweitert(0.4999999999999999999L), 3, 0, "  1"},
     // m = 2.5 and 3.5 exactly: the integer rounding goes to even.
-    {2.5L / 1e17L, 0, 17, "0.00000000000000002"},
-    {3.5L / 1e17L, 0, 17, "0.00000000000000004"},
+    {erweitert(2.5L) / erweitert(1e17L), 0, 17, "0.00000000000000002"},
+    {erweitert(3.5L) / erweitert(1e17L), 0, 17, "0.00000000000000004"},
     // Decimal exponent 35 is the last one in fixed notation.
     {1e36, 0, 0, "1000000000000000042000000000000000000"},
     {-2e36, 3, 0, "-2.0E+0036"},
@@ -108,7 +110,7 @@ TEST(FixedNotation, AppendsToWhatIsThere)
 }
 
 struct RealCase {
-    long double value;
+    erweitert value;
     std::string_view expected;
 };
 
@@ -123,12 +125,12 @@ const RealCase kRealCases[] = {
     {-2, "-2.00000000000000E+0000"},
     {0.1, " 1.00000000000000E-0001"},
     {1e-5, " 1.00000000000000E-0005"},
-    {123456789012345678.0L, " 1.23456789012346E+0017"},
-    {0x1p80L, " 1.20892581961463E+0024"},
+    {erweitert(123456789012345678.0L), " 1.23456789012346E+0017"},
+    {erweitert(0x1p80L), " 1.20892581961463E+0024"},
     // Rounding carries into the carry digit, and rounding after a carry digit.
     {9.9999999999999995, " 1.00000000000000E+0001"},
     {10.999999999999998, " 1.10000000000000E+0001"},
-    {1e400L, " 1.00000000000000E+0400"},
+    {erweitert(1e400L), " 1.00000000000000E+0400"},
     {1.7976931348623157e308, " 1.79769313486232E+0308"},
     {-1.7976931348623157e308, "-1.79769313486232E+0308"},
     {Limits::max(), " 1.18973149535723E+4932"},
@@ -148,16 +150,50 @@ TEST(DefaultNotation, RendersEveryCase)
 TEST(DefaultNotation, AlwaysTwentyThreeCharactersWithSignPlace)
 {
     for (int e = -1074; e <= 1023; e += 7) {
-        for (const double magnitude : {std::ldexp(1.0, e), std::nextafter(std::ldexp(1.0, e), 0.0)}) {
+        for (const double magnitude : {erw::ldexp(1.0, e), erw::nextafter(erw::ldexp(1.0, e), 0.0)}) {
             for (const double value : {magnitude, -magnitude}) {
                 const std::string text = Real(value);
                 ASSERT_EQ(text.size(), 23U) << value;
-                EXPECT_EQ(text[0], std::signbit(value) ? '-' : ' ') << value;
+                EXPECT_EQ(text[0], erw::signbit(value) ? '-' : ' ') << value;
                 EXPECT_EQ(text[2], '.') << value;
                 EXPECT_EQ(text[17], 'E') << value;
             }
         }
     }
+}
+
+// 10^p rounded to nearest in 64 bits, from the exact 5^p.
+erweitert ExactPowerOfTen(int p)
+{
+    std::vector<std::uint32_t> five{1};  // little-endian words
+    for (int i = 0; i < p; ++i) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& word : five) {
+            const std::uint64_t product = static_cast<std::uint64_t>(word) * 5 + carry;
+            word = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            five.push_back(static_cast<std::uint32_t>(carry));
+    }
+    const auto bit = [&](long long i) { return i >= 0 && ((five[static_cast<std::size_t>(i / 32)] >> (i % 32)) & 1U) != 0; };
+    long long top = static_cast<long long>(five.size()) * 32 - 1;
+    while (!bit(top))
+        --top;
+    std::uint64_t significand = 0;
+    for (long long i = top; i > top - 64; --i)
+        significand = (significand << 1) | (bit(i) ? 1U : 0U);
+    bool below = false;
+    for (long long i = top - 65; i >= 0 && !below; --i)
+        below = bit(i);
+    int exponent = static_cast<int>(top - 63) + p;
+    if (bit(top - 64) && (below || (significand & 1U) != 0)) {
+        if (++significand == 0) {
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return erw::ldexp(static_cast<erweitert>(significand), exponent);
 }
 
 TEST(PowerOfTen, FactorsAreCorrectlyRounded)
@@ -170,10 +206,10 @@ TEST(PowerOfTen, FactorsAreCorrectlyRounded)
     for (int j = 1; j < 10; ++j)
         powers.push_back(512 * j);
     for (const int p : powers) {
-        const long double exact = std::strtold(("1e" + std::to_string(p)).c_str(), nullptr);
+        const erweitert exact = ExactPowerOfTen(p);
         EXPECT_EQ(ScaleByPowerOfTen(1, p), exact) << p;
         if (p != 0) {
-            EXPECT_EQ(ScaleByPowerOfTen(exact, -p), 1.0L) << p;
+            EXPECT_EQ(ScaleByPowerOfTen(exact, -p), erweitert(1.0L)) << p;
         }
     }
 }
@@ -182,19 +218,19 @@ TEST(PowerOfTen, LimitsAndZero)
 {
     EXPECT_EQ(ScaleByPowerOfTen(1, 5120), Limits::infinity());
     EXPECT_EQ(ScaleByPowerOfTen(-1, 5120), -Limits::infinity());
-    EXPECT_EQ(ScaleByPowerOfTen(Limits::max(), -5120), 0.0L);
-    EXPECT_TRUE(std::isfinite(ScaleByPowerOfTen(1, 4932)));
+    EXPECT_EQ(ScaleByPowerOfTen(Limits::max(), -5120), erweitert(0.0L));
+    EXPECT_TRUE(erw::isfinite(ScaleByPowerOfTen(1, 4932)));
     EXPECT_EQ(ScaleByPowerOfTen(1, 4933), Limits::infinity());
-    EXPECT_EQ(ScaleByPowerOfTen(0, 6000), 0.0L);
-    EXPECT_EQ(ScaleByPowerOfTen(7, 0), 7.0L);
+    EXPECT_EQ(ScaleByPowerOfTen(0, 6000), erweitert(0.0L));
+    EXPECT_EQ(ScaleByPowerOfTen(7, 0), erweitert(7.0L));
     // Three factors, units first, then 32s, then 512s: the order shows in
     // the last bit for these values.
-    const long double three = 3.0L;
-    EXPECT_EQ(ScaleByPowerOfTen(three, 545), three * 1e1L * 1e32L * 1e512L);
-    EXPECT_NE(ScaleByPowerOfTen(three, 545), three * 1e512L * 1e32L * 1e1L);
-    const long double large = three * 1e300L * 1e300L;
-    EXPECT_EQ(ScaleByPowerOfTen(large, -546), large / 1e2L / 1e32L / 1e512L);
-    EXPECT_NE(ScaleByPowerOfTen(large, -546), large / 1e512L / 1e32L / 1e2L);
+    const erweitert three = erweitert(3.0L);
+    EXPECT_EQ(ScaleByPowerOfTen(three, 545), three * erweitert(1e1L) * erweitert(1e32L) * erweitert(1e512L));
+    EXPECT_NE(ScaleByPowerOfTen(three, 545), three * erweitert(1e512L) * erweitert(1e32L) * erweitert(1e1L));
+    const erweitert large = three * erweitert(1e300L) * erweitert(1e300L);
+    EXPECT_EQ(ScaleByPowerOfTen(large, -546), large / erweitert(1e2L) / erweitert(1e32L) / erweitert(1e512L));
+    EXPECT_NE(ScaleByPowerOfTen(large, -546), large / erweitert(1e512L) / erweitert(1e32L) / erweitert(1e2L));
 }
 
 // Near the top of the range the guarded product must round exactly as the
@@ -202,41 +238,41 @@ TEST(PowerOfTen, LimitsAndZero)
 TEST(PowerOfTen, OverflowBoundaryMatchesHardware)
 {
     for (const int p : {1, 31, 480, 4608}) {
-        const long double factor = std::strtold(("1e" + std::to_string(p)).c_str(), nullptr);
-        long double a = Limits::max() / factor;
+        const erweitert factor = ScaleByPowerOfTen(erweitert(1.0L), p);
+        erweitert a = Limits::max() / factor;
         for (int i = 0; i < 5; ++i)
-            a = std::nextafter(a, 0.0L);
-        for (int i = 0; i < 10; ++i, a = std::nextafter(a, Limits::infinity())) {
-            volatile long double plain = a * factor;
+            a = erw::nextafter(a, erweitert(0.0L));
+        for (int i = 0; i < 10; ++i, a = erw::nextafter(a, Limits::infinity())) {
+            const erweitert plain = a * factor;
             EXPECT_EQ(ScaleByPowerOfTen(a, p), plain) << p << " step " << i;
         }
     }
 }
 
 
-std::vector<long double> ExtremeValues()
+std::vector<erweitert> ExtremeValues()
 {
-    std::vector<long double> values = {
-        0.0L, Limits::max(), Limits::min(), Limits::denorm_min(), std::nextafter(Limits::min(), 0.0L),
-        std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), 1e4931L, 9.999999999999999999e35L,
+    std::vector<erweitert> values = {
+        erweitert(0.0L), Limits::max(), Limits::min(), Limits::denorm_min(), erw::nextafter(Limits::min(), erweitert(0.0L)),
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), erweitert(1e4931L), erweitert(9.999999999999999999e35L),
         Limits::quiet_NaN(), Limits::infinity(),
     };
     for (int e = -1074; e <= 1023; ++e) {
-        values.push_back(std::ldexp(1.0L, e));
-        values.push_back(std::nextafter(static_cast<double>(std::ldexp(1.0L, e)), 0.0));
+        values.push_back(erw::ldexp(erweitert(1.0L), e));
+        values.push_back(erw::nextafter(static_cast<double>(erw::ldexp(erweitert(1.0L), e)), 0.0));
     }
     for (int e = -16445; e <= 16383; e += 97)
-        values.push_back(std::ldexp(1.0L, e));
+        values.push_back(erw::ldexp(erweitert(1.0L), e));
     const std::size_t count = values.size();
     for (std::size_t i = 0; i < count; ++i)
         values.push_back(-values[i]);
     return values;
 }
 
-std::string RenderAll(const std::vector<long double>& values)
+std::string RenderAll(const std::vector<erweitert>& values)
 {
     std::string out;
-    for (const long double value : values) {
+    for (const erweitert value : values) {
         AppendReal(out, value);
         AppendFixed(out, value, 4, 4);
         AppendFixed(out, value, 0, 216);
@@ -249,7 +285,7 @@ std::string RenderAll(const std::vector<long double>& values)
 // A trap would end this test with SIGFPE; the text must not change either.
 TEST(RenderingTraps, NeverTrapAndStayTheSame)
 {
-    const std::vector<long double> values = ExtremeValues();
+    const std::vector<erweitert> values = ExtremeValues();
     const std::string quiet = RenderAll(values);
     std::string trapping;
     std::string overflowed;
@@ -257,8 +293,8 @@ TEST(RenderingTraps, NeverTrapAndStayTheSame)
         TrapsEnabled traps;
         trapping = RenderAll(values);
         for (const int p : {1, 4932, 4933, 5119, 5120, 1 << 30, -(1 << 30)})
-            for (const long double value : {Limits::max(), Limits::denorm_min(), 1.0L})
-                overflowed += std::isinf(ScaleByPowerOfTen(value, p)) ? 'i' : 'f';
+            for (const erweitert value : {Limits::max(), Limits::denorm_min(), erweitert(1.0L)})
+                overflowed += erw::isinf(ScaleByPowerOfTen(value, p)) ? 'i' : 'f';
     }
     EXPECT_EQ(trapping, quiet);
     EXPECT_EQ(overflowed, "iff" "iff" "ifi" "ifi" "iii" "iii" "fff");

@@ -69,6 +69,9 @@ CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::s
     }
     std::vector<std::string> argv{programm};
     argv.insert(argv.end(), args.begin(), args.end());
+    // A program of another processor runs through its emulator.
+    if (const std::string emulator = QUARVELIN_CLI_EMULATOR; !emulator.empty())
+        argv.insert(argv.begin(), emulator);
     std::vector<char*> pointers;
     for (std::string& a : argv)
         pointers.push_back(a.data());

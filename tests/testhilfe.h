@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the tests: temporary run folders and file bytes.
 
+#include "textio/erweitert.h"
+
 #include <cfenv>
 #include <filesystem>
 #include <functional>
@@ -44,7 +46,7 @@ CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::s
 // that must never fault dies with SIGFPE if it does.
 class TrapsEnabled {
 public:
-    TrapsEnabled()
+    TrapsEnabled() : softFaults_(ArmSoftFaults(true))
     {
         std::feclearexcept(FE_ALL_EXCEPT);
         feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
@@ -53,9 +55,13 @@ public:
     {
         fedisableexcept(FE_ALL_EXCEPT);
         std::feclearexcept(FE_ALL_EXCEPT);
+        ArmSoftFaults(softFaults_);
     }
     TrapsEnabled(const TrapsEnabled&) = delete;
     TrapsEnabled& operator=(const TrapsEnabled&) = delete;
+
+private:
+    bool softFaults_;
 };
 
 // Sanitizer builds: the leak check of the programs that a test starts passes

@@ -6,6 +6,7 @@
 
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
 // Extended precision, rounding to nearest, traps on invalid operation,
 // division by zero and overflow; denormal, underflow and inexact stay masked.
 constexpr unsigned short kRunControlWord = 0x1332;
@@ -32,6 +33,14 @@ void LoadControlWords(unsigned short controlWord, unsigned int mxcsr)
     asm volatile("fnclex\n\tfldcw %0" : : "m"(controlWord));
     asm volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
+
+#else
+void LoadControlWords(unsigned short, unsigned int) {}
+unsigned short ReadControlWord() { return 0; }
+unsigned int ReadMxcsr() { return 0; }
+constexpr unsigned short kRunControlWord = 0;
+constexpr unsigned int kRunMxcsr = 0;
+#endif
 
 const char* FaultMessage(int code)
 {
@@ -73,15 +82,24 @@ void InstallHandlerOnce()
 void LoadRunControlWords() { LoadControlWords(kRunControlWord, kRunMxcsr); }
 
 FloatingPointRule::FloatingPointRule()
-    : savedControlWord_(ReadControlWord()), savedMxcsr_(ReadMxcsr())
+    : savedControlWord_(ReadControlWord()), savedMxcsr_(ReadMxcsr()), savedSoftFaults_(ArmSoftFaults(true))
 {
     InstallHandlerOnce();
     LoadRunControlWords();
 }
 
-FloatingPointRule::~FloatingPointRule() { LoadControlWords(savedControlWord_, savedMxcsr_); }
+FloatingPointRule::~FloatingPointRule()
+{
+    LoadControlWords(savedControlWord_, savedMxcsr_);
+    ArmSoftFaults(savedSoftFaults_);
+}
 
-void SurfacePendingFault() { asm volatile("fwait"); }
+void SurfacePendingFault()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("fwait");
+#endif
+}
 
 void FailOverflow() { throw Failure(FaultMessage(FPE_FLTOVF)); }
 void FailDivisionByZero() { throw Failure(FaultMessage(FPE_FLTDIV)); }

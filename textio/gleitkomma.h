@@ -9,6 +9,12 @@
 // can meet (an extended value too large for its double, a division whose
 // divisor can be 0) are tested explicitly where they happen, by AlsDouble and
 // Geteilt. The x87 traps stay armed behind them.
+//
+// With the software extended type the rule arms that type's faults instead,
+// and only SSE traps where there is SSE; other processors have no traps for
+// double arithmetic, so the computing does none that may fault.
+
+#include "textio/erweitert.h"
 
 #include <cmath>
 
@@ -28,6 +34,7 @@ public:
 private:
     unsigned short savedControlWord_;
     unsigned int savedMxcsr_;
+    bool savedSoftFaults_;
 };
 
 // Clears pending flags and loads the run's control words again.
@@ -39,28 +46,24 @@ void LoadRunControlWords();
 // fault there cannot unwind but ends the program.
 void SurfacePendingFault();
 
-[[noreturn]] void FailOverflow();
-[[noreturn]] void FailDivisionByZero();
-[[noreturn]] void FailInvalidOperation();
-
 // The smallest extended value whose rounding to double overflows: the
 // midpoint between the largest double and 2^1024 rounds up (ties to even).
-inline constexpr long double kDoubleUeberlauf = 0x1.fffffffffffff8p1023L;
+inline constexpr erweitert kDoubleUeberlauf = erweitert(0x1.fffffffffffff8p1023L);
 
 // x stored into a double; an overflow ends the run here.
-inline double AlsDouble(long double x)
+inline double AlsDouble(erweitert x)
 {
-    if (std::fabs(x) >= kDoubleUeberlauf)
+    if (erw::fabs(x) >= kDoubleUeberlauf)
         FailOverflow();
     return static_cast<double>(x);
 }
 
 // a / b in extended precision; a zero divisor ends the run here, with the
 // invalid operation for 0 / 0.
-inline long double Geteilt(long double a, long double b)
+inline erweitert Geteilt(erweitert a, erweitert b)
 {
-    if (b == 0.0L) {
-        if (a == 0.0L || std::isnan(a))
+    if (b == erweitert(0.0L)) {
+        if (a == erweitert(0.0L) || erw::isnan(a))
             FailInvalidOperation();
         FailDivisionByZero();
     }

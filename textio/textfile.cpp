@@ -4,6 +4,7 @@
 #include "textio/gleitkomma.h"
 #include "textio/umwandlung.h"
 #include "textio/zahlformat.h"
+#include "textio/erweitert.h"
 
 #include <algorithm>
 #include <array>
@@ -348,7 +349,7 @@ void WriteInteger(std::int32_t value)
         PutByte(digits[--length]);
 }
 
-void WriteFixed(long double value, int width, int decimals)
+void WriteFixed(erweitert value, int width, int decimals)
 {
     if (!Writable())
         return;
@@ -357,7 +358,7 @@ void WriteFixed(long double value, int width, int decimals)
     PutBytes(text);
 }
 
-void WriteReal(long double value)
+void WriteReal(erweitert value)
 {
     if (!Writable())
         return;

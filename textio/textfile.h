@@ -3,6 +3,8 @@
 // 128-byte buffers. A failing file operation leaves a pending I/O code that
 // CheckResult turns into a failure after the statement.
 
+#include "textio/erweitert.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -29,8 +31,8 @@ std::int32_t ReadInteger();
 void WriteText(std::string_view text);
 void WriteChar(char c);
 void WriteInteger(std::int32_t value);
-void WriteFixed(long double value, int width, int decimals);
-void WriteReal(long double value);
+void WriteFixed(erweitert value, int width, int decimals);
+void WriteReal(erweitert value);
 void EndLine();
 
 void CheckResult();

@@ -2,6 +2,7 @@
 
 #include "textio/fehler.h"
 #include "textio/zahlformat.h"
+#include "textio/erweitert.h"
 
 #include <algorithm>
 #include <clocale>
@@ -99,7 +100,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
     return ParseDecimal(rest, negative);
 }
 
-std::optional<long double> ParseReal(std::string_view text, std::string_view decimalSeparator)
+std::optional<erweitert> ParseReal(std::string_view text, std::string_view decimalSeparator)
 {
     std::size_t position = SkipBlanks(text, 0);
     bool negative = false;
@@ -109,7 +110,7 @@ std::optional<long double> ParseReal(std::string_view text, std::string_view dec
     }
 
     // All digits form one integer; once it leaves the range it stays infinite.
-    long double mantissa = 0;
+    erweitert mantissa = 0;
     bool inRange = true;
     bool numberSeen = false;
     long long fractionDigits = 0;
@@ -119,8 +120,8 @@ std::optional<long double> ParseReal(std::string_view text, std::string_view dec
             if (fraction)
                 ++fractionDigits;
             if (inRange) {
-                mantissa = ScaleByPowerOfTen(mantissa, 1) + static_cast<long double>(text[position] - '0');
-                inRange = std::isfinite(mantissa);
+                mantissa = ScaleByPowerOfTen(mantissa, 1) + static_cast<erweitert>(text[position] - '0');
+                inRange = erw::isfinite(mantissa);
             }
         }
     };
@@ -150,8 +151,8 @@ std::optional<long double> ParseReal(std::string_view text, std::string_view dec
         return std::nullopt;
 
     const long long power = std::clamp(exponent - fractionDigits, -kPowerCap, kPowerCap);
-    const long double value = ScaleByPowerOfTen(mantissa, static_cast<int>(power));
-    if (!std::isfinite(value))
+    const erweitert value = ScaleByPowerOfTen(mantissa, static_cast<int>(power));
+    if (!erw::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;
 }
@@ -181,7 +182,7 @@ std::int32_t TextToInteger(std::string_view text)
     return *value;
 }
 
-long double TextToReal(std::string_view text)
+erweitert TextToReal(std::string_view text)
 {
     const auto value = ParseReal(text, DecimalSeparator());
     if (!value)

@@ -1,6 +1,8 @@
 #pragma once
 // Conversion of parameter texts and of the tokens of in.txt.
 
+#include "textio/erweitert.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +15,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 
 // Real syntax with the given decimal separator. std::nullopt when the text is
 // not a number or its value lies beyond the extended range.
-std::optional<long double> ParseReal(std::string_view text, std::string_view decimalSeparator);
+std::optional<erweitert> ParseReal(std::string_view text, std::string_view decimalSeparator);
 
 // The decimal symbol of the regional settings: LC_NUMERIC of the environment,
 // "." when it gives none. Read once at program start.
@@ -24,4 +26,4 @@ void SetDecimalSeparator(std::string separator);
 // Conversions of parameter texts; a text that does not convert ends the run
 // with "'%s' ist kein gültiger Integerwert" or "... Gleitkommawert".
 std::int32_t TextToInteger(std::string_view text);
-long double TextToReal(std::string_view text);
+erweitert TextToReal(std::string_view text);

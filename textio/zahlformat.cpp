@@ -1,4 +1,5 @@
 #include "textio/zahlformat.h"
+#include "textio/erweitert.h"
 
 #include <algorithm>
 #include <array>
@@ -11,40 +12,42 @@
 namespace {
 
 // The literals are converted correctly rounded by the compiler, so each entry
-// is the exact power rounded to nearest in the 64-bit significand.
-constexpr std::array<long double, 32> kPowersByOne{
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+// is the exact power rounded to nearest in the 64-bit significand. Where long
+// double is wider, the literal is rounded twice; the tests show that this
+// changes none of these.
+constexpr std::array<erweitert, 32> kPowersByOne{
+    erweitert(1e0L),  erweitert(1e1L),  erweitert(1e2L),  erweitert(1e3L),  erweitert(1e4L),  erweitert(1e5L),  erweitert(1e6L),  erweitert(1e7L),  erweitert(1e8L),  erweitert(1e9L),  erweitert(1e10L),
+    erweitert(1e11L), erweitert(1e12L), erweitert(1e13L), erweitert(1e14L), erweitert(1e15L), erweitert(1e16L), erweitert(1e17L), erweitert(1e18L), erweitert(1e19L), erweitert(1e20L), erweitert(1e21L),
+    erweitert(1e22L), erweitert(1e23L), erweitert(1e24L), erweitert(1e25L), erweitert(1e26L), erweitert(1e27L), erweitert(1e28L), erweitert(1e29L), erweitert(1e30L), erweitert(1e31L),
 };
-constexpr std::array<long double, 16> kPowersBy32{
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L,
+constexpr std::array<erweitert, 16> kPowersBy32{
+    erweitert(1e0L),   erweitert(1e32L),  erweitert(1e64L),  erweitert(1e96L),  erweitert(1e128L), erweitert(1e160L), erweitert(1e192L), erweitert(1e224L),
+    erweitert(1e256L), erweitert(1e288L), erweitert(1e320L), erweitert(1e352L), erweitert(1e384L), erweitert(1e416L), erweitert(1e448L), erweitert(1e480L),
 };
-constexpr std::array<long double, 10> kPowersBy512{
-    1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,
+constexpr std::array<erweitert, 10> kPowersBy512{
+    erweitert(1e0L), erweitert(1e512L), erweitert(1e1024L), erweitert(1e1536L), erweitert(1e2048L), erweitert(1e2560L), erweitert(1e3072L), erweitert(1e3584L), erweitert(1e4096L), erweitert(1e4608L),
 };
 constexpr int kPowerLimit = 5120;
 
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
-constexpr long double kLargest = std::numeric_limits<long double>::max();
-constexpr int kLargestExponent = std::numeric_limits<long double>::max_exponent - 1;
+constexpr erweitert kInfinity = std::numeric_limits<erweitert>::infinity();
+constexpr erweitert kLargest = std::numeric_limits<erweitert>::max();
+constexpr int kLargestExponent = std::numeric_limits<erweitert>::max_exponent - 1;
 
 constexpr int kDigitCount = 18;
 constexpr std::uint64_t kCarryLimit = 1'000'000'000'000'000'000ULL;
 
 // e with 2^e ≤ |a| < 2^(e+1), for a finite a other than 0; denormals included.
-int BinaryExponent(long double a)
+int BinaryExponent(erweitert a)
 {
     int exponent = 0;
-    std::frexp(a, &exponent);
+    erw::frexp(a, &exponent);
     return exponent - 1;
 }
 
 // a × factor, or infinity when the rounded product leaves the range, without
 // letting the multiplication overflow. Near the limit the product is formed
 // 2^8 lower, where rounding is the same, and compared there.
-long double MultiplyInRange(long double a, long double factor)
+erweitert MultiplyInRange(erweitert a, erweitert factor)
 {
     if (a == 0)
         return a;
@@ -52,12 +55,12 @@ long double MultiplyInRange(long double a, long double factor)
     if (exponent < kLargestExponent - 1)
         return a * factor;
     if (exponent > kLargestExponent)
-        return std::signbit(a) ? -kInfinity : kInfinity;
-    constexpr long double kDown = 0x1p-8L;
-    constexpr long double kUp = 0x1p8L;
-    const long double lowered = a * kDown * factor;
-    if (std::fabs(lowered) > kLargest * kDown)
-        return std::signbit(a) ? -kInfinity : kInfinity;
+        return erw::signbit(a) ? -kInfinity : kInfinity;
+    constexpr erweitert kDown = erweitert(0x1p-8L);
+    constexpr erweitert kUp = erweitert(0x1p8L);
+    const erweitert lowered = a * kDown * factor;
+    if (erw::fabs(lowered) > kLargest * kDown)
+        return erw::signbit(a) ? -kInfinity : kInfinity;
     return lowered * kUp;
 }
 
@@ -94,7 +97,7 @@ struct DigitState {
 };
 
 // a is finite and not negative. With scaling a is brought to [1, 16) first.
-DigitState GenerateDigits(long double a, bool scale)
+DigitState GenerateDigits(erweitert a, bool scale)
 {
     DigitState state;
     if (scale) {
@@ -107,10 +110,10 @@ DigitState GenerateDigits(long double a, bool scale)
         }
     }
     // Below 16 · 10^17, far inside the integer range; ties go to even.
-    const long double scaled = a * 1e17L;
+    const erweitert scaled = a * erweitert(1e17L);
     std::uint64_t whole = static_cast<std::uint64_t>(scaled);
-    const long double fraction = scaled - static_cast<long double>(whole);
-    if (fraction > 0.5L || (fraction == 0.5L && (whole & 1U) != 0))
+    const erweitert fraction = scaled - static_cast<erweitert>(whole);
+    if (fraction > erweitert(0.5L) || (fraction == erweitert(0.5L) && (whole & 1U) != 0))
         ++whole;
     if (whole >= kCarryLimit) {
         state.carry = 1;
@@ -130,12 +133,12 @@ void AppendRightAligned(std::string& out, std::string_view text, int width)
     out += text;
 }
 
-void AppendNonFinite(std::string& out, long double value, int width)
+void AppendNonFinite(std::string& out, erweitert value, int width)
 {
-    if (std::isnan(value))
+    if (erw::isnan(value))
         AppendRightAligned(out, "Nan", width);
     else
-        AppendRightAligned(out, std::signbit(value) ? "-Inf" : "+Inf", width);
+        AppendRightAligned(out, erw::signbit(value) ? "-Inf" : "+Inf", width);
 }
 
 // state comes from a scaled generation.
@@ -172,41 +175,41 @@ void AppendExponentForm(std::string& out, bool negative, DigitState state, int w
 
 }  // namespace
 
-long double ScaleByPowerOfTen(long double value, int power)
+erweitert ScaleByPowerOfTen(erweitert value, int power)
 {
     if (power == 0 || value == 0)
         return value;
     const int magnitude = power < 0 ? -power : power;
     if (magnitude >= kPowerLimit) {
         if (power < 0)
-            return std::signbit(value) ? -0.0L : 0.0L;
-        return std::signbit(value) ? -kInfinity : kInfinity;
+            return erw::signbit(value) ? -erweitert(0.0L) : erweitert(0.0L);
+        return erw::signbit(value) ? -kInfinity : kInfinity;
     }
-    const std::array<long double, 3> factors{
+    const std::array<erweitert, 3> factors{
         kPowersByOne[static_cast<std::size_t>(magnitude % 32)],
         kPowersBy32[static_cast<std::size_t>((magnitude / 32) % 16)],
         kPowersBy512[static_cast<std::size_t>(magnitude / 512)],
     };
-    for (const long double factor : factors) {
+    for (const erweitert factor : factors) {
         if (factor == 1)
             continue;
         value = power > 0 ? MultiplyInRange(value, factor) : value / factor;
-        if (std::isinf(value))
+        if (erw::isinf(value))
             break;
     }
     return value;
 }
 
-void AppendFixed(std::string& out, long double value, int width, int decimals)
+void AppendFixed(std::string& out, erweitert value, int width, int decimals)
 {
     width = std::clamp(width, 0, 255);
     decimals = std::clamp(decimals, 0, 216);
-    if (!std::isfinite(value)) {
+    if (!erw::isfinite(value)) {
         AppendNonFinite(out, value, width);
         return;
     }
-    const bool negative = std::signbit(value);
-    const long double a = std::fabs(value);
+    const bool negative = erw::signbit(value);
+    const erweitert a = erw::fabs(value);
     DigitState state = GenerateDigits(a, a >= 10);
     if (state.exponent > 35) {
         AppendExponentForm(out, negative, state, width);
@@ -229,13 +232,13 @@ void AppendFixed(std::string& out, long double value, int width, int decimals)
     AppendRightAligned(out, text, width);
 }
 
-void AppendReal(std::string& out, long double value)
+void AppendReal(std::string& out, erweitert value)
 {
     constexpr int kDefaultWidth = 23;
-    if (!std::isfinite(value)) {
+    if (!erw::isfinite(value)) {
         AppendNonFinite(out, value, kDefaultWidth);
         return;
     }
-    const long double a = std::fabs(value);
-    AppendExponentForm(out, std::signbit(value), GenerateDigits(a, true), kDefaultWidth);
+    const erweitert a = erw::fabs(value);
+    AppendExponentForm(out, erw::signbit(value), GenerateDigits(a, true), kDefaultWidth);
 }

@@ -2,7 +2,9 @@
 
 #include "run/indirekt.h"
 #include "run/rundaten.h"
+#include "textio/erweitert.h"
 #include "textio/fehler.h"
+#include "textio/gleitkomma.h"
 #include "textio/textfile.h"
 #include "textio/zahlformat.h"
 
@@ -334,7 +336,8 @@ void bericht(lxw_workbook* mappe, const Formate& f)
     korrelationstabelle(
         blatt, f, zeile, "Differenzen zwischen den beiden Korrelationskoeffizienten",
         [&](std::size_t i, std::size_t j) {
-            return static_cast<double>(static_cast<long double>(p(i, j)) - s(i, j));
+            // The report's difference, taken in the extended type as out.txt takes it.
+            return AlsDouble(static_cast<erweitert>(p(i, j)) - s(i, j));
         },
         [&](std::size_t i, std::size_t j) { return p(i, j) != -2.0 && s(i, j) != -2.0; }, false);
     blatt.breitensetzen();

@@ -577,22 +577,6 @@ void dateischreiben(const std::string& datei, const std::string& bytes)
 
 }  // namespace
 
-std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
-{
-    const auto endet = [datei](std::string_view endung) {
-        if (datei.size() <= endung.size())
-            return false;
-        const std::string_view ende = datei.substr(datei.size() - endung.size());
-        return std::equal(ende.begin(), ende.end(), endung.begin(),
-                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    };
-    if (endet(".svg"))
-        return Bildformat::Svg;
-    if (endet(".png"))
-        return Bildformat::Png;
-    return std::nullopt;
-}
-
 std::string SoziogrammZeichnen(Soziogrammart art, Bildformat format)
 {
     const Netz netz = netzausdemlauf();

@@ -2,7 +2,6 @@
 // The sociogram: the network of the last run as a picture, laid out and
 // rendered by Graphviz.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +11,6 @@ enum class Soziogrammart {
 };
 
 enum class Bildformat { Svg, Png };
-
-// The format that a file's ending asks for (.svg or .png, in any case).
-std::optional<Bildformat> BildformatZuDatei(std::string_view datei);
 
 // The picture of the network that the last run analysed to its end, drawn
 // from the run's data (matrix, groups, column 2.4, items 1.1 and 1.2).

@@ -6,6 +6,8 @@
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -48,6 +50,22 @@ std::string temporaerdateianlegen(const std::string& datei)
 }
 
 }  // namespace
+
+std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
+{
+    const auto endet = [datei](std::string_view endung) {
+        if (datei.size() <= endung.size())
+            return false;
+        const std::string_view ende = datei.substr(datei.size() - endung.size());
+        return std::equal(ende.begin(), ende.end(), endung.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    if (endet(".svg"))
+        return Bildformat::Svg;
+    if (endet(".png"))
+        return Bildformat::Png;
+    return std::nullopt;
+}
 
 void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben)
 {

@@ -7,7 +7,12 @@
 #include "zusatz/soziogramm.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+
+// The format that a file's ending asks for (.svg or .png, in any case).
+std::optional<Bildformat> BildformatZuDatei(std::string_view datei);
 
 struct Zusatzausgaben {
     std::string arbeitsmappe;  // file of the workbook (.xlsx); empty: none

@@ -10,6 +10,7 @@
 #include "textio/gleitkomma.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
+#include "textio/erweitert.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ realmatrix produkt(const realmatrix& a, const realmatrix& b, std::int32_t n)
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             for (std::int32_t t = 0; t < n; ++t)
-                c[i][j] = AlsDouble(static_cast<long double>(c[i][j]) +
-                                              static_cast<long double>(a[i][t]) * b[t][j]);
+                c[i][j] = AlsDouble(static_cast<erweitert>(c[i][j]) +
+                                              static_cast<erweitert>(a[i][t]) * b[t][j]);
     SurfacePendingFault();
     return c;
 }
@@ -124,7 +125,7 @@ double grade(std::int32_t i, double y, bool schreiben)
         matrixschreiben(d, n);
     }
     std::int32_t c = einsen(d, n);
-    double v = AlsDouble(static_cast<long double>(0.0) + c);
+    double v = AlsDouble(static_cast<erweitert>(0.0) + c);
     if (schreiben) {
         WriteText("Die Anzahl Beziehungen 1. Grades der ");
         WriteInteger(i + 1);
@@ -152,7 +153,7 @@ double grade(std::int32_t i, double y, bool schreiben)
                     d[p][q] = 0;
         c = einsen(d, n);
         if (!schreiben)
-            v = AlsDouble(static_cast<long double>(v) + static_cast<long double>(potenz(grad, y)) * c);
+            v = AlsDouble(static_cast<erweitert>(v) + static_cast<erweitert>(potenz(grad, y)) * c);
         for (std::int32_t p = 0; p < n; ++p)
             for (std::int32_t q = 0; q < n; ++q)
                 if (d[p][q] == 1)

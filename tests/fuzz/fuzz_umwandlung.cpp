@@ -3,6 +3,7 @@
 
 #include "textio/umwandlung.h"
 #include "textio/zahlformat.h"
+#include "textio/erweitert.h"
 
 #include <cfenv>
 #include <cmath>
@@ -29,23 +30,23 @@ bool AllDigits(std::string_view text)
     return true;
 }
 
-void CheckDefault(long double value)
+void CheckDefault(erweitert value)
 {
     std::string text;
     AppendReal(text, value);
     Require(text.size() == 23);
-    Require(text[0] == (std::signbit(value) ? '-' : ' '));
+    Require(text[0] == (erw::signbit(value) ? '-' : ' '));
     Require(text[2] == '.' && text[17] == 'E' && (text[18] == '+' || text[18] == '-'));
     Require(AllDigits(text.substr(19)));
     // The rendering reads back as a real close to the value.
     const auto back = ParseReal(text, ".");
     Require(back.has_value());
-    const long double magnitude = std::fabs(value);
-    if (magnitude > 1e-4900L && magnitude < 1e4900L)
-        Require(std::fabs(*back - value) <= magnitude * 1e-14L);
+    const erweitert magnitude = erw::fabs(value);
+    if (magnitude > erweitert(1e-4900L) && magnitude < erweitert(1e4900L))
+        Require(erw::fabs(*back - value) <= magnitude * erweitert(1e-14L));
 }
 
-void CheckFixed(long double value, int width, int decimals)
+void CheckFixed(erweitert value, int width, int decimals)
 {
     std::string text;
     AppendFixed(text, value, width, decimals);
@@ -57,13 +58,13 @@ void CheckFixed(long double value, int width, int decimals)
         // Exponent form: D significant digits, a sign place, D + 8 characters.
         const std::size_t digits = field < 10 ? 2 : (field > 26 ? 18 : field - 8);
         Require(text.size() == (field > digits + 8 ? field : digits + 8));
-        Require(text[text.size() - digits - 8] == (std::signbit(value) ? '-' : ' '));
+        Require(text[text.size() - digits - 8] == (erw::signbit(value) ? '-' : ' '));
         return;
     }
     const std::size_t start = text.find_first_not_of(' ');
     Require(start == 0 || text.size() == field);
     const std::string_view body = std::string_view(text).substr(start);
-    Require((body.front() == '-') == std::signbit(value));
+    Require((body.front() == '-') == erw::signbit(value));
     const std::string_view digitsPart = body.front() == '-' ? body.substr(1) : body;
     if (kept == 0) {
         Require(AllDigits(digitsPart));
@@ -74,16 +75,16 @@ void CheckFixed(long double value, int width, int decimals)
     Require(digitsPart.size() - point - 1 == static_cast<std::size_t>(kept));
     Require(AllDigits(digitsPart.substr(0, point)) && AllDigits(digitsPart.substr(point + 1)));
     // Below 10^15 the text is the value rounded to the decimals, after 18 digits.
-    const long double magnitude = std::fabs(value);
-    if (magnitude < 1e15L) {
+    const erweitert magnitude = erw::fabs(value);
+    if (magnitude < erweitert(1e15L)) {
         const auto back = ParseReal(text, ".");
         Require(back.has_value());
-        const long double bound = 0.5L * ScaleByPowerOfTen(1, -kept) * (1 + 1e-12L) + 2e-17L + magnitude * 1e-16L;
-        Require(std::fabs(*back - value) <= bound);
+        const erweitert bound = erweitert(0.5L) * ScaleByPowerOfTen(1, -kept) * (1 + erweitert(1e-12L)) + erweitert(2e-17L) + magnitude * erweitert(1e-16L);
+        Require(erw::fabs(*back - value) <= bound);
     }
 }
 
-void Render(long double value, const std::uint8_t* data, std::size_t size)
+void Render(erweitert value, const std::uint8_t* data, std::size_t size)
 {
     CheckDefault(value);
     CheckFixed(value, 4, 4);
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(ParseInteger(std::to_string(*integer)) == integer);
     for (const std::string_view separator : {".", ","}) {
         if (const auto real = ParseReal(text, separator)) {
-            Require(std::isfinite(*real));
+            Require(erw::isfinite(*real));
             Render(*real, data, size);
         }
     }
