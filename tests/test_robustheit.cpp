@@ -93,6 +93,8 @@ private:
     std::int64_t bisher_;
 };
 
+// The x87 unit exists on x86 only; so do its pending faults.
+#if defined(__x86_64__) || defined(__i386__)
 // Leaves an x87 exception pending, as an instruction does whose fault shows
 // only at the next x87 instruction: its flag and the summary bit go into the
 // status word, and the next waiting x87 instruction traps.
@@ -110,6 +112,7 @@ void x87FehlerOffenLassen(std::uint16_t flag)
     umgebung.statuswort |= flag | 0x80;
     asm volatile("fldenv %0" : : "m"(umgebung));
 }
+#endif
 
 std::string Meldung(const std::function<void()>& aufruf)
 {
@@ -152,6 +155,8 @@ std::size_t AnzahlThreads()
 
 TEST(Threads, RefusedThreadsLeaveTheReportAsItIs)
 {
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "a statically linked program takes no preloaded library";
     // Small enough to stay below the products' threshold; the correlation
     // tables still go to the pool. Calls 1 and 2 start the eigen solves, the
     // pool starts its threads from call 3 on.
@@ -192,6 +197,7 @@ TEST(Threads, RefusedThreadsLeaveTheReportAsItIs)
 
 // --- Faults in the background work -----------------------------------------
 
+#if defined(__x86_64__) || defined(__i386__)
 TEST(Hintergrundarbeit, AFaultPendingAtTheEndOfAPieceFailsThatPiece)
 {
     struct Fehler {
@@ -222,11 +228,13 @@ TEST(Hintergrundarbeit, AFaultPendingAtTheEndOfAPieceFailsThatPiece)
             });
         });
         EXPECT_EQ(meldung, fall.meldung);
-        volatile erweitert x = erweitert(2.0L);
+        volatile double zwei = 2.0;
+        erweitert x = zwei;
         x = x * x;  // nothing is left pending on the calling thread
         EXPECT_EQ(x, erweitert(4.0L));
     }
 }
+#endif
 
 TEST(Hintergrundarbeit, AnOverflowInAPoolWorkerEndsTheRunAsInAPlainRun)
 {
@@ -243,6 +251,7 @@ TEST(Hintergrundarbeit, AnOverflowInAPoolWorkerEndsTheRunAsInAPlainRun)
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
 // Solvers that fail after the real solve, with a fault left pending: the
 // value matrix (it holds a 2) late, the reset matrix at once.
 int UeberlaufNachDemLoesen(TMatrix& a, int lb, int ub, TVector& wr, TVector& wi, TMatrix& z,
@@ -293,6 +302,7 @@ TEST(Hintergrundarbeit, AFaultInABackgroundSolveEndsTheRun)
     }
     testloeser = EigenSolve;
 }
+#endif
 
 // --- Background work ends with its run ----------------------------------------
 
@@ -381,6 +391,8 @@ TEST(Speicher, ANetworkTooLargeForTheMemoryEndsAtOnce)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
 #else
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "an emulator needs far more address space than the program";
     // 2500 persons: the matrix takes 25 MB, each eigen solve 200 MB.
     TempFolder folder;
     std::string zeile;
@@ -527,6 +539,8 @@ TEST(Eingabe, OnlyAFolderIsRefusedWhenOpening)
 
 TEST(ParallelfuerDeathTest, ASecondCallerWhileAJobRunsEndsTheProgram)
 {
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "under an emulator the test program cannot start itself again";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
