@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_arbeitsmappe --benchmark_counters_tabular=true
 
+#include "bench/laufordner.h"
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
 #include "zusatz/arbeitsmappe.h"
@@ -28,37 +29,9 @@ double SpitzeMB()
     return static_cast<double>(nutzung.ru_maxrss) / 1024.0;
 }
 
-// A folder with in.txt; the working directory while it lives.
-class Ordner {
-public:
-    explicit Ordner(const std::string& eingabe)
-    {
-        std::string muster = (fs::temp_directory_path() / "quarvelin-bench-XXXXXX").string();
-        pfad_ = ::mkdtemp(muster.data());
-        std::ofstream(pfad_ / "in.txt", std::ios::binary) << eingabe;
-        zurueck_ = fs::current_path();
-        fs::current_path(pfad_);
-    }
-    ~Ordner()
-    {
-        fs::current_path(zurueck_);
-        fs::remove_all(pfad_);
-    }
-
-private:
-    fs::path pfad_;
-    fs::path zurueck_;
-};
-
-std::string Beispiel()
-{
-    std::ifstream ein(fs::path(QUARVELIN_SOURCE) / "examples" / "schulklasse" / "in.txt", std::ios::binary);
-    return {std::istreambuf_iterator<char>(ein), {}};
-}
-
 void Mappe(benchmark::State& state, const std::string& eingabe)
 {
-    const Ordner ordner(eingabe);
+    const Laufordner ordner(eingabe);
     const auto start = std::chrono::steady_clock::now();
     const Berichtsart art = Analyse({});
     const double text = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -74,7 +47,7 @@ void Mappe(benchmark::State& state, const std::string& eingabe)
     state.counters["peak_MB"] = SpitzeMB();
 }
 
-void BM_ArbeitsmappeBeispiel(benchmark::State& state) { Mappe(state, Beispiel()); }
+void BM_ArbeitsmappeBeispiel(benchmark::State& state) { Mappe(state, Beispielnetz()); }
 void BM_Arbeitsmappe(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));

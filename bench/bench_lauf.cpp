@@ -4,6 +4,7 @@
 //   build/bench/bench_lauf --benchmark_counters_tabular=true
 
 #include "bench/literal/literal.h"
+#include "bench/laufordner.h"
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
 #include "run/indirekt.h"
@@ -27,18 +28,9 @@ namespace fs = std::filesystem;
 // A folder with the network's in.txt; the run's working directory while it lives.
 class Ordner {
 public:
-    Ordner(int n, const std::string& potenzen = "") : texte_{"", potenzen, "", ""}
+    Ordner(int n, const std::string& potenzen = "")
+        : ordner_(ZufallsNetz(n, 0.025, 1000u + static_cast<unsigned>(n))), texte_{"", potenzen, "", ""}
     {
-        std::string muster = (fs::temp_directory_path() / "quarvelin-bench-XXXXXX").string();
-        pfad_ = ::mkdtemp(muster.data());
-        std::ofstream(pfad_ / "in.txt", std::ios::binary) << ZufallsNetz(n, 0.025, 1000u + static_cast<unsigned>(n));
-        zurueck_ = fs::current_path();
-        fs::current_path(pfad_);
-    }
-    ~Ordner()
-    {
-        fs::current_path(zurueck_);
-        fs::remove_all(pfad_);
     }
 
     // One run; the failure message, or "" when the report was written.
@@ -52,11 +44,10 @@ public:
         return "";
     }
 
-    std::uintmax_t berichtsgroesse() const { return fs::file_size(pfad_ / "out.txt"); }
+    std::uintmax_t berichtsgroesse() const { return fs::file_size(ordner_.pfad() / "out.txt"); }
 
 private:
-    fs::path pfad_;
-    fs::path zurueck_;
+    Laufordner ordner_;
     Parametertexte texte_;
 };
 

@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_potenzen
 
+#include "bench/laufordner.h"
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
 #include "textio/fehler.h"
@@ -20,28 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Kanten = std::vector<std::pair<int, int>>;
-
-std::string Netz(int n, const Kanten& kanten)
-{
-    std::vector<std::vector<int>> m(n, std::vector<int>(n, 0));
-    for (const auto& [p, q] : kanten)
-        m[p][q] = 1;
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
-            text += std::to_string(m[i][j]) + (j + 1 < n ? " " : "");
-        text += i + 1 < n ? "\r\n" : "";
-    }
-    return text;
-}
-
-void Kreis(Kanten& kanten, int erster, int laenge)
-{
-    for (int i = 0; i < laenge; ++i)
-        kanten.emplace_back(erster + i, erster + (i + 1) % laenge);
-}
-
 // A 3-cycle, a chain of `kette` persons from it into a 4-cycle, and a 5-cycle apart.
 std::string KreiseMitKette(int kette)
 {
@@ -56,7 +35,7 @@ std::string KreiseMitKette(int kette)
     kanten.emplace_back(letzter, vierer);
     Kreis(kanten, vierer, 4);
     Kreis(kanten, vierer + 4, 5);
-    return Netz(vierer + 9, kanten);
+    return KantenNetz(vierer + 9, kanten);
 }
 
 // 47 3-cycles in a row, each leading into the next, and one person apart: the
@@ -70,16 +49,12 @@ std::string KreiskettePlusEins()
         if (c > 0)
             kanten.emplace_back(3 * c - 1, 3 * c);
     }
-    return Netz(142, kanten);
+    return KantenNetz(142, kanten);
 }
 
 void Lauf(benchmark::State& state, const std::string& eingabe)
 {
-    std::string muster = (fs::temp_directory_path() / "quarvelin-bench-XXXXXX").string();
-    const fs::path pfad = ::mkdtemp(muster.data());
-    std::ofstream(pfad / "in.txt", std::ios::binary) << eingabe;
-    const fs::path zurueck = fs::current_path();
-    fs::current_path(pfad);
+    const Laufordner ordner(eingabe);
     std::string fehler;
     for (auto _ : state) {
         try {
@@ -89,17 +64,15 @@ void Lauf(benchmark::State& state, const std::string& eingabe)
             fehler = f.what();
         }
     }
-    state.counters["report_bytes"] = static_cast<double>(fs::file_size(pfad / "out.txt"));
+    state.counters["report_bytes"] = static_cast<double>(fs::file_size(ordner.pfad() / "out.txt"));
     state.SetLabel(fehler.empty() ? "report written" : "ends with: " + fehler);
-    fs::current_path(zurueck);
-    fs::remove_all(pfad);
 }
 
 void BM_ZweiVerbundeneZweierkreise(benchmark::State& state)
 {
-    Lauf(state, Netz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}));
+    Lauf(state, KantenNetz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}));
 }
-void BM_SelbstbezugMitNachfolger(benchmark::State& state) { Lauf(state, Netz(2, {{0, 0}, {0, 1}, {1, 1}})); }
+void BM_SelbstbezugMitNachfolger(benchmark::State& state) { Lauf(state, KantenNetz(2, {{0, 0}, {0, 1}, {1, 1}})); }
 void BM_Kreise30(benchmark::State& state) { Lauf(state, KreiseMitKette(18)); }
 void BM_Kreise142(benchmark::State& state) { Lauf(state, KreiseMitKette(130)); }
 void BM_Kreiskette142(benchmark::State& state) { Lauf(state, KreiskettePlusEins()); }

@@ -4,6 +4,7 @@
 //
 //   build/bench/bench_soziogramm --benchmark_counters_tabular=true
 
+#include "bench/laufordner.h"
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
 #include "zusatz/soziogramm.h"
@@ -20,34 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder with the network's in.txt, analysed once; the working directory
-// while it lives. n = 0 stands for the bundled example.
-class Ordner {
-public:
-    explicit Ordner(int n)
-    {
-        std::string muster = (fs::temp_directory_path() / "quarvelin-bench-XXXXXX").string();
-        pfad_ = ::mkdtemp(muster.data());
-        if (n == 0)
-            fs::copy_file(fs::path(QUARVELIN_EXAMPLES) / "schulklasse" / "in.txt", pfad_ / "in.txt");
-        else
-            std::ofstream(pfad_ / "in.txt", std::ios::binary) << ZufallsNetz(n, 0.025, 1000u + static_cast<unsigned>(n));
-        zurueck_ = fs::current_path();
-        fs::current_path(pfad_);
-    }
-    ~Ordner()
-    {
-        fs::current_path(zurueck_);
-        fs::remove_all(pfad_);
-    }
-    Ordner(const Ordner&) = delete;
-    Ordner& operator=(const Ordner&) = delete;
-
-private:
-    fs::path pfad_;
-    fs::path zurueck_;
-};
 
 double sekundenseit(std::chrono::steady_clock::time_point beginn)
 {
@@ -67,7 +40,9 @@ double textlauf()
 
 void BM_Soziogramm(benchmark::State& state)
 {
-    const Ordner ordner(static_cast<int>(state.range(0)));
+    // n = 0 stands for the bundled example.
+    const int n = static_cast<int>(state.range(0));
+    const Laufordner ordner(n == 0 ? Beispielnetz() : ZufallsNetz(n, 0.025, 1000u + static_cast<unsigned>(n)));
     const auto art = state.range(1) == 0 ? Soziogrammart::Netz : Soziogrammart::Zielscheibe;
     const auto format = state.range(2) == 0 ? Bildformat::Svg : Bildformat::Png;
     const double text = textlauf();

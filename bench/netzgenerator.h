@@ -5,6 +5,25 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
+
+// A matrix as in.txt text: blanks between the values, CR LF between the rows.
+inline std::string AlsEingabe(const std::vector<std::vector<int>>& m)
+{
+    const std::size_t n = m.size();
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            text += std::to_string(m[i][j]);
+            if (j + 1 < n)
+                text += ' ';
+        }
+        if (i + 1 < n)
+            text += "\r\n";
+    }
+    return text;
+}
 
 inline std::string ZufallsNetz(int n, double dichte, std::uint32_t seed, int kleinster = 1, int groesster = 3)
 {
@@ -20,15 +39,24 @@ inline std::string ZufallsNetz(int n, double dichte, std::uint32_t seed, int kle
                 if (anteil(zufall) < 0.3)
                     m[j][i] = wert(zufall);
             }
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            text += std::to_string(m[i][j]);
-            if (j + 1 < n)
-                text += ' ';
-        }
-        if (i + 1 < n)
-            text += "\r\n";
-    }
-    return text;
+    return AlsEingabe(m);
+}
+
+// Ties from person p to person q (counted from 0).
+using Kanten = std::vector<std::pair<int, int>>;
+
+// A network of n persons whose ties all have the strength wert.
+inline std::string KantenNetz(int n, const Kanten& kanten, int wert = 1)
+{
+    std::vector<std::vector<int>> m(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(n), 0));
+    for (const auto& [p, q] : kanten)
+        m[p][q] = wert;
+    return AlsEingabe(m);
+}
+
+// The cycle erster -> erster + 1 -> ... -> erster + laenge - 1 -> erster.
+inline void Kreis(Kanten& kanten, int erster, int laenge)
+{
+    for (int i = 0; i < laenge; ++i)
+        kanten.emplace_back(erster + i, erster + (i + 1) % laenge);
 }

@@ -19,28 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Kanten = std::vector<std::pair<int, int>>;
-
-std::string Netz(int n, const Kanten& kanten)
-{
-    std::vector<std::vector<int>> m(n, std::vector<int>(n, 0));
-    for (const auto& [p, q] : kanten)
-        m[p][q] = 3;
-    std::string text;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
-            text += std::to_string(m[i][j]) + (j + 1 < n ? " " : "");
-        text += i + 1 < n ? "\r\n" : "";
-    }
-    return text;
-}
-
-void Kreis(Kanten& kanten, int erster, int laenge)
-{
-    for (int i = 0; i < laenge; ++i)
-        kanten.emplace_back(erster + i, erster + (i + 1) % laenge);
-}
-
 // Everybody relates to everybody, themselves included.
 Kanten Vollstaendig(int n)
 {
@@ -66,7 +44,7 @@ std::string KreiseMitKette(int kette)
     kanten.emplace_back(letzter, vierer);
     Kreis(kanten, vierer, 4);
     Kreis(kanten, vierer + 4, 5);
-    return Netz(vierer + 9, kanten);
+    return KantenNetz(vierer + 9, kanten, 3);
 }
 
 struct Ausgang {
@@ -134,23 +112,23 @@ TEST(Potenzen, DoublingWritesTheBytesOfEveryPass)
     for (int i = 0; i < 25; ++i)
         plastisch[i] = 2510 + i;
     const Fall faelle[] = {
-        {"two joined 2-cycles", Netz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}), {1025, 2048, 5000}, Fall::Abgekuerzt},
-        {"a self-relation leading on", Netz(2, {{0, 0}, {0, 1}, {1, 1}}), {1025, 4999}, Fall::Abgekuerzt},
-        {"a chain of self-relations", Netz(8, kette), {1500, 5000}, Fall::Abgekuerzt},
+        {"two joined 2-cycles", KantenNetz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}, 3), {1025, 2048, 5000}, Fall::Abgekuerzt},
+        {"a self-relation leading on", KantenNetz(2, {{0, 0}, {0, 1}, {1, 1}}, 3), {1025, 4999}, Fall::Abgekuerzt},
+        {"a chain of self-relations", KantenNetz(8, kette, 3), {1500, 5000}, Fall::Abgekuerzt},
         {"cycles of 3, 4 and 5 with a chain", KreiseMitKette(2), {1200, 3001}, Fall::Abgekuerzt},
-        {"a chain that vanishes", Netz(4, {{0, 1}, {1, 2}, {2, 3}}), {2000}, Fall::Beliebig},
-        {"everybody related to all behind", Netz(52, vorwaerts), {200}, Fall::Abgekuerzt},
-        {"a cycle of five", Netz(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}), {1025, 4097}, Fall::Beliebig},
-        {"three related to all", Netz(3, Vollstaendig(3)), {1025, 5000}, Fall::Abgekuerzt},
+        {"a chain that vanishes", KantenNetz(4, {{0, 1}, {1, 2}, {2, 3}}, 3), {2000}, Fall::Beliebig},
+        {"everybody related to all behind", KantenNetz(52, vorwaerts, 3), {200}, Fall::Abgekuerzt},
+        {"a cycle of five", KantenNetz(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}, 3), {1025, 4097}, Fall::Beliebig},
+        {"three related to all", KantenNetz(3, Vollstaendig(3), 3), {1025, 5000}, Fall::Abgekuerzt},
         // Two persons related to all: the exact row sums of S reach 2^1024 - 2
         // at k = 1023, too near to decide, and pass 2^1024 from k = 1024 on.
-        {"two related to all", Netz(2, Vollstaendig(2)), {1022, 1024, 1025}, Fall::Abgekuerzt},
-        {"two related to all, too near to tell", Netz(2, Vollstaendig(2)), {1023}, Fall::Voll},
+        {"two related to all", KantenNetz(2, Vollstaendig(2), 3), {1022, 1024, 1025}, Fall::Abgekuerzt},
+        {"two related to all, too near to tell", KantenNetz(2, Vollstaendig(2), 3), {1023}, Fall::Voll},
         // Eight related to all: at k = 341 the sums stay below 2^1024 but the
         // sum over B^k of item 1.6 overflows; at 342 the sums themselves.
-        {"eight related to all", Netz(8, Vollstaendig(8)), {341, 342}, Fall::Abgekuerzt},
-        {"fibonacci", Netz(2, {{0, 0}, {0, 1}, {1, 0}}), fibonacci, Fall::Beliebig},
-        {"plastic", Netz(3, {{0, 1}, {1, 2}, {2, 0}, {2, 1}}), plastisch, Fall::Beliebig},
+        {"eight related to all", KantenNetz(8, Vollstaendig(8), 3), {341, 342}, Fall::Abgekuerzt},
+        {"fibonacci", KantenNetz(2, {{0, 0}, {0, 1}, {1, 0}}, 3), fibonacci, Fall::Beliebig},
+        {"plastic", KantenNetz(3, {{0, 1}, {1, 2}, {2, 0}, {2, 1}}, 3), plastisch, Fall::Beliebig},
     };
     std::vector<std::string> enden;
     for (const Fall& fall : faelle)
@@ -197,8 +175,8 @@ TEST(Potenzen, RandomNetworksWithManyPowers)
 TEST(Potenzen, TheLargestPowerEndsAtOnce)
 {
     const std::pair<const char*, std::string> faelle[] = {
-        {"two joined 2-cycles", Netz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}})},
-        {"a self-relation leading on", Netz(2, {{0, 0}, {0, 1}, {1, 1}})},
+        {"two joined 2-cycles", KantenNetz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}, 3)},
+        {"a self-relation leading on", KantenNetz(2, {{0, 0}, {0, 1}, {1, 1}}, 3)},
         {"30 persons in cycles of 3, 4 and 5 with a chain", KreiseMitKette(18)},
     };
     for (const auto& [name, eingabe] : faelle) {

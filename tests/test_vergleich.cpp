@@ -60,18 +60,7 @@ TEST(Vergleich, FastAndPlainRunsWriteTheSameBytes)
 // Powers that repeat or vanish: cycles, unions of cycles, cycles with tails.
 TEST(Vergleich, RepeatingPowersGiveTheSameBytesAsEveryPass)
 {
-    const auto netz = [](int n, const std::vector<std::pair<int, int>>& kanten) {
-        std::vector<std::vector<int>> m(n, std::vector<int>(n, 0));
-        for (const auto& [p, q] : kanten)
-            m[p][q] = 2;
-        std::string text;
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < n; ++j)
-                text += std::to_string(m[i][j]) + (j + 1 < n ? " " : "");
-            text += i + 1 < n ? "\r\n" : "";
-        }
-        return text;
-    };
+    const auto netz = [](int n, const Kanten& kanten) { return KantenNetz(n, kanten, 2); };
     struct Fall {
         const char* name;
         std::string eingabe;
