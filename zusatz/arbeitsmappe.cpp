@@ -432,6 +432,8 @@ void soziogramm(lxw_workbook* mappe, std::string_view png)
     Blatt blatt(mappe, "Soziogramm");
     pruefen(worksheet_insert_image_buffer(blatt.zeiger(), 0, 0, reinterpret_cast<const unsigned char*>(png.data()),
                                           png.size()));
+    // Printed, the picture stays whole on one page.
+    worksheet_fit_to_pages(blatt.zeiger(), 1, 1);
 }
 
 // A workbook given up on the way is freed without being written.
