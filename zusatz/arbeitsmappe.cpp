@@ -394,9 +394,12 @@ void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, std::uint32_t z
                 pruefen(worksheet_write_number(blatt, zeile, 2, anzahl, f.ganz));
             pruefen(worksheet_write_number(blatt, zeile, 3, p + 1, f.ganz));
             const integervektor& reihe = beziehungsmatrix[p];
+            // The general format shows 0 and 1 as they are; a cell without a
+            // format of its own is the shortest in the file, and these are
+            // nearly all of its cells.
             for (std::int32_t q = 0; q < n; ++q)
                 pruefen(worksheet_write_number(blatt, zeile, static_cast<lxw_col_t>(kErste + q),
-                                               zeiledabei && reihe[q] > 0 ? 1 : 0, f.ganz));
+                                               zeiledabei && reihe[q] > 0 ? 1 : 0, nullptr));
             ++zeile;
         }
     });
