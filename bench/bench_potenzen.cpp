@@ -21,23 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 3-cycle, a chain of `kette` persons from it into a 4-cycle, and a 5-cycle apart.
-std::string KreiseMitKette(int kette)
-{
-    Kanten kanten;
-    Kreis(kanten, 0, 3);
-    int letzter = 2;
-    for (int i = 0; i < kette; ++i) {
-        kanten.emplace_back(letzter, 3 + i);
-        letzter = 3 + i;
-    }
-    const int vierer = 3 + kette;
-    kanten.emplace_back(letzter, vierer);
-    Kreis(kanten, vierer, 4);
-    Kreis(kanten, vierer + 4, 5);
-    return KantenNetz(vierer + 9, kanten);
-}
-
 // 47 3-cycles in a row, each leading into the next, and one person apart: the
 // sums grow as a power of k of degree 46 and pass the double range long
 // before the last pass, but only after very many.

@@ -60,3 +60,21 @@ inline void Kreis(Kanten& kanten, int erster, int laenge)
     for (int i = 0; i < laenge; ++i)
         kanten.emplace_back(erster + i, erster + (i + 1) % laenge);
 }
+
+// A 3-cycle, a chain of `kette` persons from it into a 4-cycle, and a 5-cycle
+// apart: the powers grow linearly, the network falls into groups.
+inline std::string KreiseMitKette(int kette, int wert = 1)
+{
+    Kanten kanten;
+    Kreis(kanten, 0, 3);
+    int letzter = 2;
+    for (int i = 0; i < kette; ++i) {
+        kanten.emplace_back(letzter, 3 + i);
+        letzter = 3 + i;
+    }
+    const int vierer = 3 + kette;
+    kanten.emplace_back(letzter, vierer);
+    Kreis(kanten, vierer, 4);
+    Kreis(kanten, vierer + 4, 5);
+    return KantenNetz(vierer + 9, kanten, wert);
+}

@@ -29,24 +29,6 @@ Kanten Vollstaendig(int n)
     return kanten;
 }
 
-// A 3-cycle, a chain of `kette` persons from it into a 4-cycle, and a 5-cycle
-// apart: the powers grow linearly, the network falls into groups.
-std::string KreiseMitKette(int kette)
-{
-    Kanten kanten;
-    Kreis(kanten, 0, 3);
-    int letzter = 2;
-    for (int i = 0; i < kette; ++i) {
-        kanten.emplace_back(letzter, 3 + i);
-        letzter = 3 + i;
-    }
-    const int vierer = 3 + kette;
-    kanten.emplace_back(letzter, vierer);
-    Kreis(kanten, vierer, 4);
-    Kreis(kanten, vierer + 4, 5);
-    return KantenNetz(vierer + 9, kanten, 3);
-}
-
 struct Ausgang {
     std::string bericht;
     std::string fehler;
@@ -115,7 +97,7 @@ TEST(Potenzen, DoublingWritesTheBytesOfEveryPass)
         {"two joined 2-cycles", KantenNetz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}, 3), {1025, 2048, 5000}, Fall::Abgekuerzt},
         {"a self-relation leading on", KantenNetz(2, {{0, 0}, {0, 1}, {1, 1}}, 3), {1025, 4999}, Fall::Abgekuerzt},
         {"a chain of self-relations", KantenNetz(8, kette, 3), {1500, 5000}, Fall::Abgekuerzt},
-        {"cycles of 3, 4 and 5 with a chain", KreiseMitKette(2), {1200, 3001}, Fall::Abgekuerzt},
+        {"cycles of 3, 4 and 5 with a chain", KreiseMitKette(2, 3), {1200, 3001}, Fall::Abgekuerzt},
         {"a chain that vanishes", KantenNetz(4, {{0, 1}, {1, 2}, {2, 3}}, 3), {2000}, Fall::Beliebig},
         {"everybody related to all behind", KantenNetz(52, vorwaerts, 3), {200}, Fall::Abgekuerzt},
         {"a cycle of five", KantenNetz(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}, 3), {1025, 4097}, Fall::Beliebig},
@@ -177,7 +159,7 @@ TEST(Potenzen, TheLargestPowerEndsAtOnce)
     const std::pair<const char*, std::string> faelle[] = {
         {"two joined 2-cycles", KantenNetz(4, {{0, 1}, {1, 0}, {1, 2}, {2, 3}, {3, 2}}, 3)},
         {"a self-relation leading on", KantenNetz(2, {{0, 0}, {0, 1}, {1, 1}}, 3)},
-        {"30 persons in cycles of 3, 4 and 5 with a chain", KreiseMitKette(18)},
+        {"30 persons in cycles of 3, 4 and 5 with a chain", KreiseMitKette(18, 3)},
     };
     for (const auto& [name, eingabe] : faelle) {
         SCOPED_TRACE(name);
