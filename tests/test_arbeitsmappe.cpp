@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -23,29 +21,15 @@ namespace fs = std::filesystem;
 const fs::path kBeispiel = fs::path(QUARVELIN_TEST_DATA) / ".." / ".." / "examples" / "schulklasse" / "in.txt";
 const std::string kPruefer = (fs::path(QUARVELIN_TEST_DATA) / ".." / "arbeitsmappe_pruefen.py").string();
 
-// Runs /usr/bin/python3 with the arguments; its exit status, its output in ausgabe.
+// Runs /usr/bin/python3 with the arguments in the current folder; its exit
+// status, its output (standard output, then standard error) in ausgabe.
 int Python(const std::vector<std::string>& args, std::string& ausgabe)
 {
-    TempFolder ablage;
-    const std::string datei = (ablage.path() / "ausgabe").string();
     std::vector<std::string> argv{"/usr/bin/python3"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> zeiger;
-    for (std::string& a : argv)
-        zeiger.push_back(a.data());
-    zeiger.push_back(nullptr);
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        const int ziel = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        ::dup2(ziel, 1);
-        ::dup2(ziel, 2);
-        ::execv(zeiger[0], zeiger.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    ausgabe = ReadBytes(datei);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const CliErgebnis e = RunProgram(std::move(argv), fs::current_path());
+    ausgabe = e.ausgabe + e.fehler;
+    return e.status;
 }
 
 void Pruefen(const fs::path& folder, const std::string& mappe, std::uint32_t zeilenjeblatt = kZeilenJeBlatt)

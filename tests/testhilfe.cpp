@@ -49,29 +49,12 @@ std::string FehlermeldungVon(const std::function<void()>& call)
     return "";
 }
 
-CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody,
-                   const std::filesystem::path& standardOutput)
+CliErgebnis RunProgram(std::vector<std::string> argv, const std::filesystem::path& folder, bool asNobody,
+                       const std::filesystem::path& standardOutput)
 {
     TempFolder streams;
     const std::string out = standardOutput.empty() ? (streams.path() / "stdout").string() : standardOutput.string();
     const std::string err = (streams.path() / "stderr").string();
-    std::string programm = QUARVELIN_CLI;
-    if (asNobody) {
-        // The build folder may lie where nobody may not go (below /root, say).
-        std::filesystem::permissions(streams.path(), std::filesystem::perms::owner_all |
-                                                         std::filesystem::perms::group_read |
-                                                         std::filesystem::perms::group_exec |
-                                                         std::filesystem::perms::others_read |
-                                                         std::filesystem::perms::others_exec);
-        const auto kopie = streams.path() / "quarvelin-cli";
-        std::filesystem::copy_file(programm, kopie);
-        programm = kopie.string();
-    }
-    std::vector<std::string> argv{programm};
-    argv.insert(argv.end(), args.begin(), args.end());
-    // A program of another processor runs through its emulator.
-    if (const std::string emulator = QUARVELIN_CLI_EMULATOR; !emulator.empty())
-        argv.insert(argv.begin(), emulator);
     std::vector<char*> pointers;
     for (std::string& a : argv)
         pointers.push_back(a.data());
@@ -100,6 +83,30 @@ CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::s
         result.ausgabe = ReadBytes(out);
     result.fehler = ReadBytes(err);
     return result;
+}
+
+CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody,
+                   const std::filesystem::path& standardOutput)
+{
+    TempFolder kopien;
+    std::string programm = QUARVELIN_CLI;
+    if (asNobody) {
+        // The build folder may lie where nobody may not go (below /root, say).
+        std::filesystem::permissions(kopien.path(), std::filesystem::perms::owner_all |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::group_exec |
+                                                        std::filesystem::perms::others_read |
+                                                        std::filesystem::perms::others_exec);
+        const auto kopie = kopien.path() / "quarvelin-cli";
+        std::filesystem::copy_file(programm, kopie);
+        programm = kopie.string();
+    }
+    std::vector<std::string> argv{programm};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // A program of another processor runs through its emulator.
+    if (const std::string emulator = QUARVELIN_CLI_EMULATOR; !emulator.empty())
+        argv.insert(argv.begin(), emulator);
+    return RunProgram(std::move(argv), folder, asNobody, standardOutput);
 }
 
 void FremdeLeckeUebergehen()

@@ -36,6 +36,13 @@ struct CliErgebnis {
     std::string fehler;   // standard error
 };
 
+// Runs the program argv[0] (a path) with its arguments in folder (as its
+// working directory). asNobody runs it as the user nobody, so that permissions
+// bind even for root. A standard output other than empty goes to that file and
+// is not captured.
+CliErgebnis RunProgram(std::vector<std::string> argv, const std::filesystem::path& folder, bool asNobody = false,
+                       const std::filesystem::path& standardOutput = {});
+
 // Runs quarvelin-cli with the arguments in folder (as its working directory).
 // asNobody runs it as the user nobody, so that permissions bind even for root.
 // A standard output other than empty goes to that file and is not captured.

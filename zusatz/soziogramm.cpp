@@ -3,7 +3,6 @@
 #include "run/rundaten.h"
 #include "sozroutinen/personen.h"
 #include "textio/fehler.h"
-#include "textio/textfile.h"
 #include "textio/zahlformat.h"
 #include "zusatz/zusatzlauf.h"
 
@@ -12,16 +11,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <fcntl.h>
 #include <memory>
 #include <numbers>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -548,33 +543,6 @@ std::string zeichnen(GVC_t* kontext, const Netz& netz, Soziogrammart art, const 
     return bild;
 }
 
-[[noreturn]] void systemfehler()
-{
-    Fail(IoMessage(IoCodeOf(errno)));
-}
-
-void dateischreiben(const std::string& datei, const std::string& bytes)
-{
-    const int handle = ::open(datei.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (handle < 0)
-        systemfehler();
-    std::size_t geschrieben = 0;
-    while (geschrieben < bytes.size()) {
-        const ssize_t stueck = ::write(handle, bytes.data() + geschrieben, bytes.size() - geschrieben);
-        if (stueck < 0) {
-            if (errno == EINTR)
-                continue;
-            const int fehler = errno;
-            ::close(handle);
-            errno = fehler;
-            systemfehler();
-        }
-        geschrieben += static_cast<std::size_t>(stueck);
-    }
-    if (::close(handle) != 0)
-        systemfehler();
-}
-
 }  // namespace
 
 std::string SoziogrammZeichnen(Soziogrammart art, Bildformat format)
@@ -594,5 +562,5 @@ void SoziogrammSchreiben(const std::string& datei, Soziogrammart art)
 {
     const std::optional<Bildformat> format = BildformatZuDatei(datei);
     const std::string bild = SoziogrammZeichnen(art, format.value_or(Bildformat::Svg));
-    GanzSchreiben(datei, [&](const std::string& temporaer) { dateischreiben(temporaer, bild); });
+    GanzSchreiben(datei, bild);
 }

@@ -49,6 +49,28 @@ std::string temporaerdateianlegen(const std::string& datei)
     }
 }
 
+void dateischreiben(const std::string& datei, std::string_view bytes)
+{
+    const int handle = ::open(datei.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (handle < 0)
+        systemfehler();
+    std::size_t geschrieben = 0;
+    while (geschrieben < bytes.size()) {
+        const ssize_t stueck = ::write(handle, bytes.data() + geschrieben, bytes.size() - geschrieben);
+        if (stueck < 0) {
+            if (errno == EINTR)
+                continue;
+            const int fehler = errno;
+            ::close(handle);
+            errno = fehler;
+            systemfehler();
+        }
+        geschrieben += static_cast<std::size_t>(stueck);
+    }
+    if (::close(handle) != 0)
+        systemfehler();
+}
+
 }  // namespace
 
 std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
@@ -78,6 +100,11 @@ void GanzSchreiben(const std::string& datei, const std::function<void(const std:
         std::remove(temporaer.c_str());
         throw;
     }
+}
+
+void GanzSchreiben(const std::string& datei, std::string_view bytes)
+{
+    GanzSchreiben(datei, [&](const std::string& temporaer) { dateischreiben(temporaer, bytes); });
 }
 
 void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)

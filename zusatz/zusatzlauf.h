@@ -32,3 +32,6 @@ void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusa
 // datei's name. When schreiben throws, the temporary file goes and the
 // failure passes on.
 void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben);
+
+// The same for a file whose bytes are all at hand.
+void GanzSchreiben(const std::string& datei, std::string_view bytes);
