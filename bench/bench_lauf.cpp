@@ -9,7 +9,7 @@
 #include "run/analyse.h"
 #include "run/indirekt.h"
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/textfile.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numerics/fmath.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 // Every floating-point operation below is one the algorithm performs: the run
 // traps on division by zero, invalid operations and overflow, so nothing may be

@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "numerics/matrices.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 // Return code of HessenbergQR and EigenSolve when the caller's stop flag was
 // set: 0 is success, a negative code an exhausted iteration budget.

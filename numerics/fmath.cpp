@@ -1,5 +1,5 @@
 #include "numerics/fmath.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cmath>
 

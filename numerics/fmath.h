@@ -1,7 +1,7 @@
 #pragma once
 // Small scalar helpers of the eigen solver.
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 // The smaller of a and b; b when they are equal.
 int IntMin(int a, int b);

@@ -1,5 +1,5 @@
 #include "numerics/matrices.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 void AllocVector(TVector& v, int n)
 {

@@ -2,7 +2,7 @@
 // The numerics' own arrays: 80-bit extended values and 32-bit integers.
 // An array made for order n has the indices 0..n; the solver uses 1..n.
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "run/rundaten.h"
 #include "run/tabellen.h"
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
 
@@ -120,7 +120,7 @@ Berichtsart AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)(),
             art = lauf(texte, schritte, berichtgeoeffnet);
         } catch (const std::bad_alloc&) {
             dateienschliessen();
-            Fail("Zu wenig Arbeitsspeicher");
+            Fail(kZuWenigSpeicher);
         } catch (...) {
             dateienschliessen();
             throw;

@@ -2,8 +2,8 @@
 
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
-#include "textio/gleitkomma.h"
-#include "textio/erweitert.h"
+#include "basis/gleitkomma.h"
+#include "basis/erweitert.h"
 
 #include <algorithm>
 #include <fstream>

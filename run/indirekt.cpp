@@ -1,13 +1,13 @@
 #include "run/indirekt.h"
 
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 
 #include "run/analyse.h"
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <algorithm>
 #include <string>

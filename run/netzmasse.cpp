@@ -1,10 +1,10 @@
 #include "run/netzmasse.h"
 
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 
 #include "run/rundaten.h"
 #include "textio/textfile.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cstdint>
 

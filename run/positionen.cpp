@@ -4,9 +4,9 @@
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/umwandlung.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,9 +2,9 @@
 
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
-#include "sozroutinen/parallel.h"
+#include "basis/parallel.h"
 #include "textio/textfile.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <exception>
 

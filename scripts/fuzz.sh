@@ -5,8 +5,8 @@ seconds=${1:-30}
 top=$(cd "$(dirname "$0")/.." && pwd)
 out="$top/build-fuzz"
 mkdir -p "$out"
-core=(textio/textfile.cpp textio/umwandlung.cpp textio/zahlformat.cpp textio/fehler.cpp textio/gleitkomma.cpp
-      textio/erweitert.cpp)
+core=(textio/textfile.cpp textio/umwandlung.cpp textio/zahlformat.cpp textio/fehler.cpp basis/gleitkomma.cpp basis/fehlschlag.cpp
+      basis/erweitert.cpp)
 for target in fuzz_eingabe fuzz_umwandlung; do
   (cd "$top" && clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
       -fnon-call-exceptions -fno-math-errno -I. "tests/fuzz/$target.cpp" "${core[@]}" -o "$out/$target")

@@ -1,8 +1,8 @@
 #include "sozroutinen/matrixrechnung.h"
 
-#include "sozroutinen/parallel.h"
-#include "textio/gleitkomma.h"
-#include "textio/erweitert.h"
+#include "basis/parallel.h"
+#include "basis/gleitkomma.h"
+#include "basis/erweitert.h"
 
 #include <cmath>
 #include <cstddef>

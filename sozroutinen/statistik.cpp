@@ -1,7 +1,7 @@
 #include "sozroutinen/statistik.h"
 
-#include "textio/gleitkomma.h"
-#include "textio/erweitert.h"
+#include "basis/gleitkomma.h"
+#include "basis/erweitert.h"
 
 #include <cmath>
 #include <cstddef>

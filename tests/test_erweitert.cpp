@@ -6,9 +6,9 @@
 // 200000); the long run is
 //   QUARVELIN_ERWEITERT_PAARE=100000000 build/tests/test_erweitert --gtest_filter='Erweitert80.*'
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 
 #include <gtest/gtest.h>
 

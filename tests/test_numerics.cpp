@@ -15,8 +15,8 @@
 #include "numerics/eigen.h"
 #include "numerics/fmath.h"
 #include "numerics/matrices.h"
-#include "textio/gleitkomma.h"
-#include "textio/erweitert.h"
+#include "basis/gleitkomma.h"
+#include "basis/erweitert.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "run/rundaten.h"
 #include "textio/fehler.h"
 #include "testhilfe.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <gtest/gtest.h>
 

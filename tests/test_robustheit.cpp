@@ -9,12 +9,12 @@
 #include "run/lauf.h"
 #include "run/rundaten.h"
 #include "sozroutinen/matrixrechnung.h"
-#include "sozroutinen/parallel.h"
+#include "basis/parallel.h"
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/textfile.h"
 #include "testhilfe.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <gtest/gtest.h>
 

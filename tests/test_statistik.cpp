@@ -1,6 +1,6 @@
 #include "sozroutinen/sozroutinen.h"
 #include "testhilfe.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <gtest/gtest.h>
 

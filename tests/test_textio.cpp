@@ -1,10 +1,10 @@
 // The text-file layer, the failure display and the floating-point rule.
 
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/textfile.h"
 #include "testhilfe.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <gtest/gtest.h>
 

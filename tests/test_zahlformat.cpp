@@ -1,7 +1,7 @@
 #include "textio/zahlformat.h"
 
 #include "testhilfe.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <gtest/gtest.h>
 

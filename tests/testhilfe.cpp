@@ -1,7 +1,7 @@
 #include "testhilfe.h"
 
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the tests: temporary run folders and file bytes.
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cfenv>
 #include <filesystem>

@@ -1,9 +1,27 @@
 #include "textio/fehler.h"
 
 #include <cctype>
+#include <cerrno>
 #include <new>
 
-void Fail(const std::string& message) { throw Failure(message); }
+int IoCodeOf(int error)
+{
+    switch (error) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return 5;
+    default: return kSystemfehler + error;
+    }
+}
+
+void FailSystemError() { Fail(IoMessage(IoCodeOf(errno))); }
 
 std::string IoMessage(int code)
 {
@@ -46,7 +64,7 @@ std::string MessageOf(const std::exception_ptr& error)
     } catch (const Failure& failure) {
         return failure.what();
     } catch (const std::bad_alloc&) {
-        return "Zu wenig Arbeitsspeicher";
+        return kZuWenigSpeicher;
     } catch (...) {
         return "Der Lauf wurde durch einen unerwarteten internen Fehler beendet";
     }

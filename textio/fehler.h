@@ -1,26 +1,25 @@
 #pragma once
-// Failures of a run: one exception type carrying the German message.
+// The messages of failures: the I/O message table, the display of a message
+// and the message of any exception that ends a run.
+
+#include "basis/fehlschlag.h"
 
 #include <exception>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-
-// A failure ends the run where it is raised. The message is UTF-8, exactly as
-// the message tables give it, without the point that the display adds.
-class Failure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const std::string& message);
 
 // Codes from here on carry an operating-system error (errno + kSystemfehler)
 // that the message table has no text for; it is shown as "E/A-Fehler <errno>".
 inline constexpr int kSystemfehler = 1 << 16;
 
+// The code of the message table for an errno value.
+int IoCodeOf(int error);
+
 // The message of a pending I/O code.
 std::string IoMessage(int code);
+
+// Fails with the message of the system error in errno.
+[[noreturn]] void FailSystemError();
 
 // The text the user sees: a "." is appended when the message's last character
 // lies above "." (so "Datei nicht gefunden" becomes "Datei nicht gefunden.").

@@ -1,10 +1,10 @@
 #include "textio/textfile.h"
 
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/umwandlung.h"
 #include "textio/zahlformat.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <algorithm>
 #include <array>
@@ -20,23 +20,6 @@
 // Linux errno values that mean what the message table's codes mean; any other
 // keeps its own number, clear of the table's codes (EIO is 5, as is the code
 // of "Dateizugriff verweigert").
-int IoCodeOf(int error)
-{
-    switch (error) {
-    case ENOENT: return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS: return 5;
-    default: return kSystemfehler + error;
-    }
-}
-
 enum class FileMode { Closed, Reading, Writing };
 
 struct TextRecord {

@@ -3,7 +3,7 @@
 // 128-byte buffers. A failing file operation leaves a pending I/O code that
 // CheckResult turns into a failure after the statement.
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,9 +14,6 @@ struct TextRecord;
 // The one input and the one report record of the program, to be handed to CloseText.
 TextRecord& InputRecord();
 TextRecord& ReportRecord();
-
-// The code of the message table (fehler.h's IoMessage) for an errno value.
-int IoCodeOf(int error);
 
 // The pending I/O code: 0 when none is pending.
 int PendingIoCode();

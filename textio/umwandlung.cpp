@@ -2,7 +2,7 @@
 
 #include "textio/fehler.h"
 #include "textio/zahlformat.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <algorithm>
 #include <clocale>

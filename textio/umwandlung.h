@@ -1,7 +1,7 @@
 #pragma once
 // Conversion of parameter texts and of the tokens of in.txt.
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "textio/zahlformat.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <algorithm>
 #include <array>

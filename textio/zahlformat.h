@@ -2,7 +2,7 @@
 // Exact rendering of reals: fixed notation and the default 23-character
 // exponent notation, digit by digit in extended arithmetic.
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "run/indirekt.h"
 #include "run/rundaten.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/textfile.h"
 #include "textio/zahlformat.h"
 
@@ -27,7 +27,7 @@ void pruefen(lxw_error fehler)
     if (fehler == LXW_NO_ERROR)
         return;
     if (fehler == LXW_ERROR_MEMORY_MALLOC_FAILED)
-        Fail("Zu wenig Arbeitsspeicher");
+        Fail(kZuWenigSpeicher);
     if (fehler == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
         Fail("Die Arbeitsmappe fasst höchstens " + std::to_string(kMaxSpalten) + " Spalten");
     Fail(IoMessage(IoCodeOf(errno != 0 ? errno : EIO)));
@@ -74,7 +74,7 @@ lxw_worksheet* blattanlegen(lxw_workbook* mappe, const std::string& name)
 {
     lxw_worksheet* blatt = workbook_add_worksheet(mappe, name.c_str());
     if (blatt == nullptr)
-        Fail("Zu wenig Arbeitsspeicher");
+        Fail(kZuWenigSpeicher);
     return blatt;
 }
 
@@ -464,7 +464,7 @@ void ArbeitsmappeSchreiben(const std::string& datei, Berichtsart art, std::strin
     optionen.tmpdir = ordner.data();
     std::unique_ptr<lxw_workbook, Freigeben> mappe(workbook_new_opt(datei.c_str(), &optionen));
     if (!mappe)
-        Fail("Zu wenig Arbeitsspeicher");
+        Fail(kZuWenigSpeicher);
 
     lxw_doc_properties eigenschaften{};
     std::string titel = "Bericht der Netzwerkanalyse";

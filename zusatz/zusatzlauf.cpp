@@ -15,18 +15,13 @@
 
 namespace {
 
-[[noreturn]] void systemfehler()
-{
-    Fail(IoMessage(IoCodeOf(errno)));
-}
-
 // A file of an earlier run goes; one that is not there is no failure.
 void entfernen(const std::string& datei)
 {
     if (datei.empty())
         return;
     if (std::remove(datei.c_str()) != 0 && errno != ENOENT)
-        systemfehler();
+        FailSystemError();
 }
 
 // A new file beside datei whose name no other file has; created here, with the
@@ -45,7 +40,7 @@ std::string temporaerdateianlegen(const std::string& datei)
             return kandidat;
         }
         if (errno != EEXIST)
-            systemfehler();
+            FailSystemError();
     }
 }
 
@@ -53,7 +48,7 @@ void dateischreiben(const std::string& datei, std::string_view bytes)
 {
     const int handle = ::open(datei.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (handle < 0)
-        systemfehler();
+        FailSystemError();
     std::size_t geschrieben = 0;
     while (geschrieben < bytes.size()) {
         const ssize_t stueck = ::write(handle, bytes.data() + geschrieben, bytes.size() - geschrieben);
@@ -63,12 +58,12 @@ void dateischreiben(const std::string& datei, std::string_view bytes)
             const int fehler = errno;
             ::close(handle);
             errno = fehler;
-            systemfehler();
+            FailSystemError();
         }
         geschrieben += static_cast<std::size_t>(stueck);
     }
     if (::close(handle) != 0)
-        systemfehler();
+        FailSystemError();
 }
 
 }  // namespace
@@ -95,7 +90,7 @@ void GanzSchreiben(const std::string& datei, const std::function<void(const std:
     try {
         schreiben(temporaer);
         if (std::rename(temporaer.c_str(), datei.c_str()) != 0)
-            systemfehler();
+            FailSystemError();
     } catch (...) {
         std::remove(temporaer.c_str());
         throw;

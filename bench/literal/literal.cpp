@@ -7,10 +7,10 @@
 #include "run/positionen.h"
 #include "run/rundaten.h"
 #include "run/tabellen.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // numbers or with "Ungültige numerische Eingabe", never with a crash or hang.
 
 #include "textio/fehler.h"
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 #include "textio/textfile.h"
 
 #include <cstdint>

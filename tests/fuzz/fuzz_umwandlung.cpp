@@ -3,7 +3,7 @@
 
 #include "textio/umwandlung.h"
 #include "textio/zahlformat.h"
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cfenv>
 #include <cmath>

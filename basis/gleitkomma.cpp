@@ -1,6 +1,6 @@
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 
-#include "textio/fehler.h"
+#include "basis/fehlschlag.h"
 
 #include <csignal>
 
@@ -42,25 +42,17 @@ constexpr unsigned short kRunControlWord = 0;
 constexpr unsigned int kRunMxcsr = 0;
 #endif
 
-const char* FaultMessage(int code)
-{
-    switch (code) {
-    case FPE_FLTDIV:
-    case FPE_INTDIV:
-        return "Gleitkommadivision durch Null";
-    case FPE_FLTOVF:
-        return "Gleitkommaüberlauf";
-    default:
-        return "Ungültige Gleitkommaoperation";
-    }
-}
-
 // The kernel hands the handler a fresh floating-point state; the exception
 // unwinds from the faulting instruction into the run, which ends there.
 void OnFloatingPointFault(int, siginfo_t* info, void*)
 {
     LoadRunControlWords();
-    throw Failure(FaultMessage(info->si_code));
+    switch (info->si_code) {
+    case FPE_FLTDIV:
+    case FPE_INTDIV: FailDivisionByZero();
+    case FPE_FLTOVF: FailOverflow();
+    default: FailInvalidOperation();
+    }
 }
 
 void InstallHandlerOnce()
@@ -100,7 +92,3 @@ void SurfacePendingFault()
     asm volatile("fwait");
 #endif
 }
-
-void FailOverflow() { throw Failure(FaultMessage(FPE_FLTOVF)); }
-void FailDivisionByZero() { throw Failure(FaultMessage(FPE_FLTDIV)); }
-void FailInvalidOperation() { throw Failure(FaultMessage(FPE_FLTINV)); }

@@ -1,4 +1,4 @@
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cmath>
 #include <ios>

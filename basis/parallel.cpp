@@ -1,6 +1,6 @@
-#include "sozroutinen/parallel.h"
+#include "basis/parallel.h"
 
-#include "textio/gleitkomma.h"
+#include "basis/gleitkomma.h"
 
 #include <algorithm>
 #include <atomic>

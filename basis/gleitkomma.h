@@ -14,7 +14,7 @@
 // and only SSE traps where there is SSE; other processors have no traps for
 // double arithmetic, so the computing does none that may fault.
 
-#include "textio/erweitert.h"
+#include "basis/erweitert.h"
 
 #include <cmath>
 

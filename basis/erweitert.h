@@ -21,6 +21,8 @@
 // log2 is the one exception: it is good to double precision only, enough for
 // the bounds it serves.
 
+#include "basis/fehlschlag.h"
+
 #include <cfloat>
 #include <cmath>
 #include <bit>
@@ -30,10 +32,6 @@
 #include <iosfwd>
 #include <limits>
 #include <type_traits>
-
-[[noreturn]] void FailOverflow();
-[[noreturn]] void FailDivisionByZero();
-[[noreturn]] void FailInvalidOperation();
 
 // Whether the software type's three faults fail on this thread. Returns the
 // previous setting; FloatingPointRule arms them for its lifetime.
