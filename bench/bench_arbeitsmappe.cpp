@@ -33,12 +33,12 @@ void Mappe(benchmark::State& state, const std::string& eingabe)
 {
     const Laufordner ordner(eingabe);
     const auto start = std::chrono::steady_clock::now();
-    const Berichtsart art = Analyse({});
+    const Laufergebnis ergebnis = Analyse({});
     const double text = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double mappe = 0.0;
     for (auto _ : state) {
         const auto anfang = std::chrono::steady_clock::now();
-        ArbeitsmappeSchreiben("out.xlsx", art);
+        ArbeitsmappeSchreiben("out.xlsx", ergebnis);
         mappe += std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
     }
     state.counters["text_run_ms"] = text * 1e3;

@@ -27,14 +27,14 @@ double sekundenseit(std::chrono::steady_clock::time_point beginn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
 }
 
-// The text run's mean time over a few runs; the last one leaves the run data
-// from which the picture is drawn.
-double textlauf()
+// The text run's mean time over a few runs; the last one's result is the
+// network that the picture shows.
+double textlauf(Laufergebnis& ergebnis)
 {
     constexpr int kLaeufe = 5;
     const auto beginn = std::chrono::steady_clock::now();
     for (int i = 0; i < kLaeufe; ++i)
-        Analyse({});
+        ergebnis = Analyse({});
     return sekundenseit(beginn) / kLaeufe;
 }
 
@@ -45,11 +45,12 @@ void BM_Soziogramm(benchmark::State& state)
     const Laufordner ordner(n == 0 ? Beispielnetz() : ZufallsNetz(n, 0.025, 1000u + static_cast<unsigned>(n)));
     const auto art = state.range(1) == 0 ? Soziogrammart::Netz : Soziogrammart::Zielscheibe;
     const auto format = state.range(2) == 0 ? Bildformat::Svg : Bildformat::Png;
-    const double text = textlauf();
+    Laufergebnis ergebnis;
+    const double text = textlauf(ergebnis);
     std::size_t groesse = 0;
     const auto beginn = std::chrono::steady_clock::now();
     for (auto _ : state)
-        groesse = SoziogrammZeichnen(art, format).size();
+        groesse = SoziogrammZeichnen(ergebnis, art, format).size();
     const double bild = sekundenseit(beginn) / static_cast<double>(state.iterations());
     state.counters["text_ms"] = text * 1e3;
     state.counters["text_ratio"] = bild / text;

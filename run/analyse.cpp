@@ -70,7 +70,41 @@ void rechenschritte()
     indirektebeziehungenausgeben();
 }
 
-Berichtsart lauf(const Parametertexte& texte, void (*schritte)(), const std::function<void()>& berichtgeoeffnet)
+// The run's data as one value for the outputs beside out.txt.
+Laufergebnis ergebnisaufnehmen()
+{
+    Laufergebnis e;
+    e.art = Berichtsart::Vollstaendig;
+    e.n = anzahlpersonen;
+    e.beziehungsmatrix = beziehungsmatrix;
+    e.trennzeichen = trennzeichen;
+    e.gewicht = gewicht;
+    e.potenzen = potenzen;
+    e.indgewicht = indgewicht;
+    e.symmetrie = symmetrie;
+    e.verknuepftheit = verknuepftheit;
+    e.reflexivitaet = reflexivitaet;
+    e.vernetzt = vernetzt;
+    e.cliquenmass = cliquenmass;
+    e.indasym = indasym;
+    for (const integervektor& menge : cliquen) {
+        const std::int32_t groesse = anzahlpositiv(menge, anzahlpersonen);
+        if (groesse == 0)
+            break;
+        e.cliquen.emplace_back(menge.begin(), menge.begin() + groesse);
+    }
+    e.positionszahlen = positionszahlen;
+    e.spaltentitel = spaltentitel;
+    e.maxeigenwert = maxeigenwert;
+    e.maxeigenwertzu = maxeigenwertzu;
+    e.eigencode = eigencode;
+    e.eigencodezu = eigencodezu;
+    e.pearson = pearsonkoeffizienten;
+    e.spearman = spearmankoeffizienten;
+    return e;
+}
+
+Laufergebnis lauf(const Parametertexte& texte, void (*schritte)(), const std::function<void()>& berichtgeoeffnet)
 {
     parametertexte = texte;
     OpenInput("in.txt");
@@ -91,7 +125,9 @@ Berichtsart lauf(const Parametertexte& texte, void (*schritte)(), const std::fun
             EndLine();
             CheckResult();
         }
-        return Berichtsart::NichtQuadratisch;
+        Laufergebnis e;
+        e.nichtquadratisch.assign(nichtquadratischtext.begin(), nichtquadratischtext.end());
+        return e;
     }
     anzahlpersonen = static_cast<std::int32_t>(n);
     beziehungsmatrix.assign(static_cast<std::size_t>(n), integervektor(static_cast<std::size_t>(n), 0));
@@ -99,7 +135,7 @@ Berichtsart lauf(const Parametertexte& texte, void (*schritte)(), const std::fun
         beziehungsmatrix[t / n][t % n] = zahlen[t];
     zahlen = {};
     schritte();
-    return Berichtsart::Vollstaendig;
+    return ergebnisaufnehmen();
 }
 
 void dateienschliessen()
@@ -110,14 +146,14 @@ void dateienschliessen()
 
 }  // namespace
 
-Berichtsart AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)(),
-                                const std::function<void()>& berichtgeoeffnet)
+Laufergebnis AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)(),
+                                 const std::function<void()>& berichtgeoeffnet)
 {
-    Berichtsart art{};
+    Laufergebnis ergebnis;
     {
         const FloatingPointRule regel;
         try {
-            art = lauf(texte, schritte, berichtgeoeffnet);
+            ergebnis = lauf(texte, schritte, berichtgeoeffnet);
         } catch (const std::bad_alloc&) {
             dateienschliessen();
             Fail(kZuWenigSpeicher);
@@ -131,10 +167,10 @@ Berichtsart AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)(),
     // not pass for success.
     if (const int code = CloseText(ReportRecord()); code != 0)
         Fail(IoMessage(code));
-    return art;
+    return ergebnis;
 }
 
-Berichtsart Analyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet)
+Laufergebnis Analyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet)
 {
     return AnalyseMitSchritten(texte, rechenschritte, berichtgeoeffnet);
 }

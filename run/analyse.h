@@ -1,6 +1,8 @@
 #pragma once
 // The analysis run: in.txt of the current folder in, out.txt out.
 
+#include "run/laufergebnis.h"
+
 #include <functional>
 #include <string>
 
@@ -13,19 +15,13 @@ struct Parametertexte {
     std::string indgewicht;    // weight of degrees, default 1
 };
 
-// What a run that ended normally wrote to out.txt.
-enum class Berichtsart {
-    Vollstaendig,      // the whole report of a square matrix
-    NichtQuadratisch,  // the five lines of the not-square text
-};
-
 // Runs the whole analysis in the current working directory. A failure ends the
 // run by throwing Failure; out.txt then holds everything written before it.
 // Both files are closed when the run returns or throws. berichtgeoeffnet, when
 // given, is called as soon as out.txt has been opened empty, before in.txt is
 // read: outputs of an earlier run that this one replaces go there, so that none
-// can outlive a failed run.
-Berichtsart Analyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet = {});
+// can outlive a failed run. What the run found is handed back as a value.
+Laufergebnis Analyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet = {});
 
 // The shape of Analyse, for callers that take one run or another.
-using Laufeingang = Berichtsart (*)(const Parametertexte&, const std::function<void()>&);
+using Laufeingang = Laufergebnis (*)(const Parametertexte&, const std::function<void()>&);

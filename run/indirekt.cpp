@@ -26,19 +26,19 @@ struct Grad {
     std::int32_t anzahl = 0;           // the number of relationships in their rows
 };
 
-struct Netz {
+struct Nachfolgerliste {
     std::int32_t n = 0;
     std::vector<std::vector<std::int32_t>> nachfolger;  // column persons of each row's relationships
 };
 
-Netz netzaufbauen()
+Nachfolgerliste nachfolgerbilden(const integermatrix& matrix)
 {
-    Netz netz;
-    netz.n = anzahlpersonen;
-    netz.nachfolger.resize(static_cast<std::size_t>(netz.n));
+    Nachfolgerliste netz;
+    netz.n = static_cast<std::int32_t>(matrix.size());
+    netz.nachfolger.resize(matrix.size());
     for (std::int32_t p = 0; p < netz.n; ++p)
         for (std::int32_t q = 0; q < netz.n; ++q)
-            if (beziehungsmatrix[p][q] > 0)
+            if (matrix[p][q] > 0)
                 netz.nachfolger[p].push_back(q);
     return netz;
 }
@@ -46,7 +46,7 @@ Netz netzaufbauen()
 // Calls pass(grad, d) for degree 1 and every later degree up to and including
 // the first whose count is 0, as the degree loop does.
 template <typename Durchlauf>
-void gradedurchlaufen(const Netz& netz, std::int32_t person, std::vector<char>& erreicht, Durchlauf durchlauf)
+void gradedurchlaufen(const Nachfolgerliste& netz, std::int32_t person, std::vector<char>& erreicht, Durchlauf durchlauf)
 {
     erreicht.assign(static_cast<std::size_t>(netz.n), 0);
     Grad grad;
@@ -91,7 +91,7 @@ void spalten215und216()
     indgewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
     const double y = indgewicht;
 
-    const Netz netz = netzaufbauen();
+    const Nachfolgerliste netz = nachfolgerbilden(beziehungsmatrix);
     realvektor v(static_cast<std::size_t>(n), 0.0);
     std::vector<char> erreicht;
     for (std::int32_t i = 0; i < n; ++i)
@@ -126,7 +126,7 @@ void indirektebeziehungenausgeben()
         for (std::int32_t q = 0; q < n; ++q)
             zeilen[p] += (beziehungsmatrix[p][q] > 0 ? "1" : "0") + trennzeichen;
 
-    listendurchlaufen([&](std::int32_t i, std::int32_t d, const std::vector<std::int32_t>& zeilenpersonen,
+    listendurchlaufen(beziehungsmatrix, [&](std::int32_t i, std::int32_t d, const std::vector<std::int32_t>& zeilenpersonen,
                           std::int32_t anzahl) {
         if (d == 1) {
             if (i > 0)
@@ -165,9 +165,9 @@ void indirektebeziehungenausgeben()
     zeileschreiben("**********************");
 }
 
-void listendurchlaufen(const Listeneintrag& eintrag)
+void listendurchlaufen(const integermatrix& matrix, const Listeneintrag& eintrag)
 {
-    const Netz netz = netzaufbauen();
+    const Nachfolgerliste netz = nachfolgerbilden(matrix);
     std::vector<char> erreicht;
     for (std::int32_t i = 0; i < netz.n; ++i)
         gradedurchlaufen(netz, i, erreicht, [&](const Grad& grad, std::int32_t d) {

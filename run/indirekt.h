@@ -2,6 +2,8 @@
 // Indirect relationships: columns 2.15 and 2.16 and the detailed listing of
 // the relationships of every degree for every person.
 
+#include "sozroutinen/sozroutinen.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,7 +20,7 @@ void indirektebeziehungenausgeben();
 using Listeneintrag = std::function<void(std::int32_t person, std::int32_t grad,
                                          const std::vector<std::int32_t>& zeilen, std::int32_t anzahl)>;
 
-// Calls eintrag for every matrix of the listing in its order: person by
-// person, each from degree 1 up to and including the first degree whose
-// count is 0.
-void listendurchlaufen(const Listeneintrag& eintrag);
+// Calls eintrag for every matrix of the listing of the network matrix in its
+// order: person by person, each from degree 1 up to and including the first
+// degree whose count is 0.
+void listendurchlaufen(const integermatrix& matrix, const Listeneintrag& eintrag);

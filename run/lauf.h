@@ -6,5 +6,5 @@
 
 // Analyse with other computing steps: files, reading, the square test and the
 // failure handling are the same.
-Berichtsart AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)(),
+Laufergebnis AnalyseMitSchritten(const Parametertexte& texte, void (*schritte)(),
                                 const std::function<void()>& berichtgeoeffnet = {});

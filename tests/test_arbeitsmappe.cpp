@@ -80,10 +80,10 @@ TEST(Arbeitsmappe, ALongListingContinuesOnFurtherSheets)
     TempFolder folder;
     fs::copy_file(kBeispiel, folder.path() / "in.txt");
     const ImOrdner im(folder.path());
-    const Berichtsart art = Analyse({});
+    const Laufergebnis ergebnis = Analyse({});
     // 14 persons: a matrix of the listing takes 14 rows, so 50 rows a sheet
     // cut matrices in the middle.
-    ArbeitsmappeSchreiben("klein.xlsx", art, {}, 50);
+    ArbeitsmappeSchreiben("klein.xlsx", ergebnis, {}, 50);
     Pruefen(folder.path(), "klein.xlsx", 50);
     std::string blaetter;
     ASSERT_EQ(Python({"-c", "import openpyxl; print(openpyxl.load_workbook('klein.xlsx').sheetnames[1:4])"}, blaetter), 0)
@@ -190,7 +190,7 @@ TEST(Arbeitsmappe, OneThatCannotBeWrittenFailsWithTheIoMessageAndOutTxtComplete)
         TempFolder folder;
         fs::copy_file(kBeispiel, folder.path() / "in.txt");
         const ImOrdner im(folder.path());
-        const Berichtsart art = Analyse({});
+        const Laufergebnis ergebnis = Analyse({});
         rlimit alt{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &alt), 0);
         rlimit eng = alt;
@@ -199,7 +199,7 @@ TEST(Arbeitsmappe, OneThatCannotBeWrittenFailsWithTheIoMessageAndOutTxtComplete)
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &eng), 0);
         std::string meldung;
         try {
-            GanzSchreiben("out.xlsx", [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, art); });
+            GanzSchreiben("out.xlsx", [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, ergebnis); });
         } catch (const Failure& f) {
             meldung = f.what();
         }

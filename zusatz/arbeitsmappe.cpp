@@ -1,7 +1,6 @@
 #include "zusatz/arbeitsmappe.h"
 
 #include "run/indirekt.h"
-#include "run/rundaten.h"
 #include "basis/erweitert.h"
 #include "textio/fehler.h"
 #include "basis/gleitkomma.h"
@@ -165,11 +164,10 @@ private:
     std::vector<double> breiten_;
 };
 
-std::string gruppentext(const integervektor& menge, std::int32_t n)
+std::string gruppentext(const std::vector<std::int32_t>& menge)
 {
-    const std::int32_t c = anzahlpositiv(menge, n);
     std::string text = "{";
-    for (std::int32_t i = 0; i < c; ++i) {
+    for (std::size_t i = 0; i < menge.size(); ++i) {
         if (i > 0)
             text += ", ";
         text += std::to_string(menge[i]);
@@ -179,46 +177,46 @@ std::string gruppentext(const integervektor& menge, std::int32_t n)
 }
 
 // Section 1, the groups and the position table; the row after the table.
-lxw_row_t abschnitt1undpositionen(Blatt& blatt, const Formate& f)
+lxw_row_t abschnitt1undpositionen(Blatt& blatt, const Formate& f, const Laufergebnis& e)
 {
-    const std::int32_t n = anzahlpersonen;
+    const std::int32_t n = e.n;
     for (lxw_col_t c = 0; c < kNetzmasse.size(); ++c)
         blatt.text(0, c, kNetzmasse[c], f.kopf);
-    blatt.fest(1, 0, symmetrie, 5, 4, f);
-    blatt.fest(1, 1, verknuepftheit, 10, 4, f);
-    blatt.fest(1, 2, reflexivitaet, 9, 4, f);
-    blatt.ganz(1, 3, vernetzt ? 1 : 0, f);
-    blatt.fest(1, 4, cliquenmass, 4, 4, f);
-    blatt.ganz(1, 5, indasym ? 1 : 0, f);
+    blatt.fest(1, 0, e.symmetrie, 5, 4, f);
+    blatt.fest(1, 1, e.verknuepftheit, 10, 4, f);
+    blatt.fest(1, 2, e.reflexivitaet, 9, 4, f);
+    blatt.ganz(1, 3, e.vernetzt ? 1 : 0, f);
+    blatt.fest(1, 4, e.cliquenmass, 4, 4, f);
+    blatt.ganz(1, 5, e.indasym ? 1 : 0, f);
     lxw_row_t zeile = 3;
-    if (!vernetzt) {
+    if (!e.vernetzt) {
         // One row for all groups, so that the header of the table below stays
         // near the top however many groups there are.
         blatt.lauftext(zeile++, 0, "Folgende Cliquen kommen vor:", f.titel);
         lxw_col_t spalte = 0;
-        for (std::int32_t g = 0; g < n && anzahlpositiv(cliquen[g], n) > 0; ++g)
-            blatt.lauftext(zeile, spalte++, gruppentext(cliquen[g], n));
+        for (const std::vector<std::int32_t>& gruppe : e.cliquen)
+            blatt.lauftext(zeile, spalte++, gruppentext(gruppe));
         zeile += 2;
     }
     blatt.lauftext(zeile++, 0, "Positionszahlen der Individuen", f.titel);
     blatt.text(zeile, 0, "Person", f.kopf);
     for (lxw_col_t c = 0; c < 16; ++c)
-        blatt.text(zeile, c + 1, spaltentitel[c], f.kopf);
+        blatt.text(zeile, c + 1, e.spaltentitel[c], f.kopf);
     ++zeile;
     worksheet_freeze_panes(blatt.zeiger(), zeile, 1);
     for (std::int32_t p = 0; p < n; ++p, ++zeile) {
         blatt.ganz(zeile, 0, p + 1, f);
         for (lxw_col_t c = 0; c < 16; ++c)
             if (c < 8)
-                blatt.fest(zeile, c + 1, positionszahlen[c][p], 3, 0, f);
+                blatt.fest(zeile, c + 1, e.positionszahlen[c][p], 3, 0, f);
             else
-                blatt.fest(zeile, c + 1, positionszahlen[c][p], 4, 4, f);
+                blatt.fest(zeile, c + 1, e.positionszahlen[c][p], 4, 4, f);
     }
     return zeile;
 }
 
 // The notes: the report's lines as text, each value they name in the cell before.
-lxw_row_t anmerkungen(Blatt& blatt, const Formate& f, lxw_row_t zeile)
+lxw_row_t anmerkungen(Blatt& blatt, const Formate& f, const Laufergebnis& e, lxw_row_t zeile)
 {
     const auto eigenwert = [&](std::int32_t code, double wert, const char* matrix) {
         if (code != 0) {
@@ -231,14 +229,14 @@ lxw_row_t anmerkungen(Blatt& blatt, const Formate& f, lxw_row_t zeile)
         blatt.lauftext(zeile++, 1, text);
     };
     ++zeile;
-    eigenwert(eigencode, maxeigenwert, "nicht zurueckgesetzte");
-    eigenwert(eigencodezu, maxeigenwertzu, "zurueckgesetzte");
-    blatt.ganz(zeile, 0, potenzen, f);
-    blatt.lauftext(zeile++, 1, "Sie haben fuer die Anzahl Potenzen " + std::to_string(potenzen) + " gewaehlt");
-    if (gewicht != 1.0) {
+    eigenwert(e.eigencode, e.maxeigenwert, "nicht zurueckgesetzte");
+    eigenwert(e.eigencodezu, e.maxeigenwertzu, "zurueckgesetzte");
+    blatt.ganz(zeile, 0, e.potenzen, f);
+    blatt.lauftext(zeile++, 1, "Sie haben fuer die Anzahl Potenzen " + std::to_string(e.potenzen) + " gewaehlt");
+    if (e.gewicht != 1.0) {
         std::string text = "Sie haben fuer PZRSeGN und PSRSeGN mit dem Faktor ";
-        AppendReal(text, gewicht);
-        blatt.reell(zeile, 0, gewicht, f);
+        AppendReal(text, e.gewicht);
+        blatt.reell(zeile, 0, e.gewicht, f);
         blatt.lauftext(zeile++, 1, text + " gerechnet.");
     } else {
         blatt.ganz(zeile, 0, 1, f);
@@ -258,8 +256,8 @@ std::string zellname(lxw_row_t zeile, lxw_col_t spalte)
 // One correlation table from its title on; the colour scale covers the
 // defined cells only, so that an undefined one shows just its own mark.
 template <typename Wert, typename Definiert>
-lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, lxw_row_t zeile, const char* titel, Wert wert,
-                              Definiert definiert, bool legende)
+lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, const std::array<std::string, 16>& spaltentitel,
+                              lxw_row_t zeile, const char* titel, Wert wert, Definiert definiert, bool legende)
 {
     blatt.lauftext(zeile++, 0, titel, f.titel);
     if (legende) {
@@ -317,24 +315,24 @@ lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, lxw_row_t zeile, c
     return zeile + 1;
 }
 
-void bericht(lxw_workbook* mappe, const Formate& f)
+void bericht(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
 {
     Blatt blatt(mappe, "Bericht");
     // Printed across, one page wide: the tables have seventeen columns.
     worksheet_set_landscape(blatt.zeiger());
     worksheet_fit_to_pages(blatt.zeiger(), 1, 0);
-    lxw_row_t zeile = abschnitt1undpositionen(blatt, f);
-    zeile = anmerkungen(blatt, f, zeile);
-    const auto p = [](std::size_t i, std::size_t j) { return pearsonkoeffizienten[i * 16 + j]; };
-    const auto s = [](std::size_t i, std::size_t j) { return spearmankoeffizienten[i * 16 + j]; };
+    lxw_row_t zeile = abschnitt1undpositionen(blatt, f, e);
+    zeile = anmerkungen(blatt, f, e, zeile);
+    const auto p = [&](std::size_t i, std::size_t j) { return e.pearson[i * 16 + j]; };
+    const auto s = [&](std::size_t i, std::size_t j) { return e.spearman[i * 16 + j]; };
     zeile = korrelationstabelle(
-        blatt, f, zeile, "Pearson-Korrelationskoeffizienten zwischen den Positionszahlenspalten", p,
+        blatt, f, e.spaltentitel, zeile, "Pearson-Korrelationskoeffizienten zwischen den Positionszahlenspalten", p,
         [&](std::size_t i, std::size_t j) { return p(i, j) != -2.0; }, true);
     zeile = korrelationstabelle(
-        blatt, f, zeile, "Spearman-Korrelationskoeffizienten zwischen den Positionszahlenspalten", s,
+        blatt, f, e.spaltentitel, zeile, "Spearman-Korrelationskoeffizienten zwischen den Positionszahlenspalten", s,
         [&](std::size_t i, std::size_t j) { return s(i, j) != -2.0; }, false);
     korrelationstabelle(
-        blatt, f, zeile, "Differenzen zwischen den beiden Korrelationskoeffizienten",
+        blatt, f, e.spaltentitel, zeile, "Differenzen zwischen den beiden Korrelationskoeffizienten",
         [&](std::size_t i, std::size_t j) {
             // The report's difference, taken in the extended type as out.txt takes it.
             return AlsDouble(static_cast<erweitert>(p(i, j)) - s(i, j));
@@ -351,9 +349,9 @@ void spaltenpersonen(lxw_worksheet* blatt, lxw_row_t zeile, lxw_col_t erste, std
 
 // The listing, one row per matrix row, each with its person, degree and row
 // person, the count beside the first row of its matrix.
-void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, std::uint32_t zeilenjeblatt)
+void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e, std::uint32_t zeilenjeblatt)
 {
-    const std::int32_t n = anzahlpersonen;
+    const std::int32_t n = e.n;
     constexpr lxw_col_t kErste = 4;
     if (n > kMaxSpalten - kErste)
         pruefen(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
@@ -380,7 +378,7 @@ void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, std::uint32_t z
         worksheet_freeze_panes(blatt, 1, kErste);
         zeile = 1;
     };
-    listendurchlaufen([&](std::int32_t person, std::int32_t grad, const std::vector<std::int32_t>& zeilen,
+    listendurchlaufen(e.beziehungsmatrix, [&](std::int32_t person, std::int32_t grad, const std::vector<std::int32_t>& zeilen,
                           std::int32_t anzahl) {
         std::size_t naechste = 0;
         for (std::int32_t p = 0; p < n; ++p) {
@@ -393,7 +391,7 @@ void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, std::uint32_t z
             if (p == 0)
                 pruefen(worksheet_write_number(blatt, zeile, 2, anzahl, f.ganz));
             pruefen(worksheet_write_number(blatt, zeile, 3, p + 1, f.ganz));
-            const integervektor& reihe = beziehungsmatrix[p];
+            const integervektor& reihe = e.beziehungsmatrix[p];
             // The general format shows 0 and 1 as they are; a cell without a
             // format of its own is the shortest in the file, and these are
             // nearly all of its cells.
@@ -405,9 +403,9 @@ void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, std::uint32_t z
     });
 }
 
-void beziehungsmatrixblatt(lxw_workbook* mappe, const Formate& f)
+void beziehungsmatrixblatt(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
 {
-    const std::int32_t n = anzahlpersonen;
+    const std::int32_t n = e.n;
     if (n > kMaxSpalten - 1)
         pruefen(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
     Blatt blatt(mappe, "Beziehungsmatrix");
@@ -416,18 +414,18 @@ void beziehungsmatrixblatt(lxw_workbook* mappe, const Formate& f)
     for (std::int32_t p = 0; p < n; ++p) {
         pruefen(worksheet_write_number(zeiger, p + 1, 0, p + 1, f.kopf));
         for (std::int32_t q = 0; q < n; ++q)
-            blatt.ganz(p + 1, static_cast<lxw_col_t>(q + 1), beziehungsmatrix[p][q], f);
+            blatt.ganz(p + 1, static_cast<lxw_col_t>(q + 1), e.beziehungsmatrix[p][q], f);
     }
     blatt.breite(0, std::to_string(n).size());
     worksheet_freeze_panes(zeiger, 1, 1);
     blatt.breitensetzen();
 }
 
-void nichtquadratisch(lxw_workbook* mappe)
+void nichtquadratisch(lxw_workbook* mappe, const Laufergebnis& e)
 {
     Blatt blatt(mappe, "Bericht");
-    for (lxw_row_t zeile = 0; zeile < nichtquadratischtext.size(); ++zeile)
-        blatt.lauftext(zeile, 0, nichtquadratischtext[zeile]);
+    for (lxw_row_t zeile = 0; zeile < e.nichtquadratisch.size(); ++zeile)
+        blatt.lauftext(zeile, 0, e.nichtquadratisch[zeile]);
 }
 
 void soziogramm(lxw_workbook* mappe, std::string_view png)
@@ -452,7 +450,7 @@ std::string ordnervon(const std::string& datei)
 
 }  // namespace
 
-void ArbeitsmappeSchreiben(const std::string& datei, Berichtsart art, std::string_view soziogrammpng,
+void ArbeitsmappeSchreiben(const std::string& datei, const Laufergebnis& e, std::string_view soziogrammpng,
                            std::uint32_t zeilenjeblatt)
 {
     // The constant-memory mode keeps each sheet's rows in a scratch file; they
@@ -476,14 +474,14 @@ void ArbeitsmappeSchreiben(const std::string& datei, Berichtsart art, std::strin
     pruefen(workbook_set_properties(mappe.get(), &eigenschaften));
 
     const Formate f = formateanlegen(mappe.get());
-    if (art == Berichtsart::NichtQuadratisch) {
-        nichtquadratisch(mappe.get());
+    if (e.art == Berichtsart::NichtQuadratisch) {
+        nichtquadratisch(mappe.get(), e);
     } else {
-        bericht(mappe.get(), f);
-        indirektebeziehungen(mappe.get(), f, zeilenjeblatt);
-        beziehungsmatrixblatt(mappe.get(), f);
+        bericht(mappe.get(), f, e);
+        indirektebeziehungen(mappe.get(), f, e, zeilenjeblatt);
+        beziehungsmatrixblatt(mappe.get(), f, e);
     }
-    if (art == Berichtsart::Vollstaendig && !soziogrammpng.empty())
+    if (e.art == Berichtsart::Vollstaendig && !soziogrammpng.empty())
         soziogramm(mappe.get(), soziogrammpng);
 
     zeilenpruefen(mappe.get());

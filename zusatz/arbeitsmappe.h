@@ -3,7 +3,7 @@
 // run just left behind: the same figures as out.txt, but as numbers that a
 // spreadsheet under any regional settings reads as numbers.
 
-#include "run/analyse.h"
+#include "run/laufergebnis.h"
 
 #include <cstdint>
 #include <string>
@@ -12,10 +12,10 @@
 // The most rows a sheet may hold.
 inline constexpr std::uint32_t kZeilenJeBlatt = 1048576;
 
-// Writes the workbook of a run that ended normally with art into datei.
+// Writes the workbook of the result of a run that ended normally into datei.
 // soziogrammpng, when not empty, is a PNG picture that a last sheet
 // "Soziogramm" shows. The detailed listing continues on a further sheet
 // after zeilenjeblatt rows. A workbook that cannot be written fails with the
 // I/O message of its system error.
-void ArbeitsmappeSchreiben(const std::string& datei, Berichtsart art, std::string_view soziogrammpng = {},
+void ArbeitsmappeSchreiben(const std::string& datei, const Laufergebnis& ergebnis, std::string_view soziogrammpng = {},
                            std::uint32_t zeilenjeblatt = kZeilenJeBlatt);

@@ -16,11 +16,11 @@ namespace {
 
 }  // namespace
 
-void ArbeitsmappeSchreiben(const std::string&, Berichtsart, std::string_view, std::uint32_t)
+void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_view, std::uint32_t)
 {
     nichtenthalten("Arbeitsmappe");
 }
 
-std::string SoziogrammZeichnen(Soziogrammart, Bildformat) { nichtenthalten("Soziogramme"); }
+std::string SoziogrammZeichnen(const Laufergebnis&, Soziogrammart, Bildformat) { nichtenthalten("Soziogramme"); }
 
-void SoziogrammSchreiben(const std::string&, Soziogrammart) { nichtenthalten("Soziogramme"); }
+void SoziogrammSchreiben(const std::string&, const Laufergebnis&, Soziogrammart) { nichtenthalten("Soziogramme"); }

@@ -1,7 +1,5 @@
 #include "zusatz/soziogramm.h"
 
-#include "run/rundaten.h"
-#include "sozroutinen/personen.h"
 #include "textio/fehler.h"
 #include "textio/zahlformat.h"
 #include "zusatz/zusatzlauf.h"
@@ -52,25 +50,28 @@ struct Netz {
     std::vector<int> farbe;  // palette index of each group; -1 for a person alone
     std::vector<double> durchmesser;  // inches, inner border
     std::int64_t groesstewert = 1;  // the largest |value| between two persons
+    const integermatrix* matrix = nullptr;
+    double symmetrie = 0.0;
+    double verknuepftheit = 0.0;
 };
 
-Netz netzausdemlauf()
+Netz netzaus(const Laufergebnis& ergebnis)
 {
     Netz netz;
-    const std::int32_t n = anzahlpersonen;
+    const std::int32_t n = ergebnis.n;
     netz.n = n;
+    netz.matrix = &ergebnis.beziehungsmatrix;
+    netz.symmetrie = ergebnis.symmetrie;
+    netz.verknuepftheit = ergebnis.verknuepftheit;
     netz.gewaehlt.resize(n);
     for (std::int32_t i = 0; i < n; ++i)
-        netz.gewaehlt[i] = static_cast<std::int32_t>(positionszahlen[3][i]);
+        netz.gewaehlt[i] = static_cast<std::int32_t>(ergebnis.positionszahlen[3][i]);
     netz.gruppe.assign(n, -1);
-    for (std::int32_t g = 0; g < n; ++g) {
-        const std::int32_t groesse = anzahlpositiv(cliquen[g], n);
-        if (groesse == 0)
-            break;
+    for (std::size_t g = 0; g < ergebnis.cliquen.size(); ++g) {
         std::vector<std::int32_t> mitglieder;
-        for (std::int32_t s = 0; s < groesse; ++s) {
-            mitglieder.push_back(cliquen[g][s] - 1);
-            netz.gruppe[cliquen[g][s] - 1] = g;
+        for (const std::int32_t person : ergebnis.cliquen[g]) {
+            mitglieder.push_back(person - 1);
+            netz.gruppe[person - 1] = static_cast<std::int32_t>(g);
         }
         netz.gruppen.push_back(std::move(mitglieder));
     }
@@ -88,7 +89,7 @@ Netz netzausdemlauf()
         netz.durchmesser.push_back(kKleinsterDurchmesser * std::sqrt(1.0 + 3.0 * std::max(0.0, anteil)));
         for (std::int32_t j = 0; j < n; ++j)
             if (i != j)
-                netz.groesstewert = std::max(netz.groesstewert, std::abs(std::int64_t{beziehungsmatrix[i][j]}));
+                netz.groesstewert = std::max(netz.groesstewert, std::abs(std::int64_t{ergebnis.beziehungsmatrix[i][j]}));
     }
     return netz;
 }
@@ -234,8 +235,8 @@ std::vector<Punkt> netzpositionen(GVC_t* kontext, const Netz& netz)
     }
     for (std::int32_t i = 0; i < netz.n; ++i)
         for (std::int32_t j = i + 1; j < netz.n; ++j) {
-            const bool hin = beziehungsmatrix[i][j] > 0;
-            const bool her = beziehungsmatrix[j][i] > 0;
+            const bool hin = (*netz.matrix)[i][j] > 0;
+            const bool her = (*netz.matrix)[j][i] > 0;
             if (!hin && !her)
                 continue;
             Agedge_t* const kante = agedge(g, knotenliste[i], knotenliste[j], nullptr, 1);
@@ -396,8 +397,8 @@ std::string beschriftung(const Netz& netz, Soziogrammart art, const Zielscheibe*
 {
     std::string html = "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"3\">";
     html += "<TR><TD><FONT POINT-SIZE=\"16\"><B>Soziogramm: " + std::to_string(netz.n) +
-            " Personen \u00B7 1.1 Symmetrie " + wieimbericht(symmetrie, 5) + " \u00B7 1.2 Verkn\u00FCpftheit " +
-            wieimbericht(verknuepftheit, 10) + "</B></FONT></TD></TR>";
+            " Personen \u00B7 1.1 Symmetrie " + wieimbericht(netz.symmetrie, 5) + " \u00B7 1.2 Verkn\u00FCpftheit " +
+            wieimbericht(netz.verknuepftheit, 10) + "</B></FONT></TD></TR>";
     html += "<TR><TD>" + zeichen(kWahlfarbe, "\u2500\u2500\u25B6", "Wahl") +
             zeichen(kGegenseitigfarbe, "\u25C0\u2500\u2500\u25B6", "gegenseitige Wahl") +
             zeichen(kAblehnungsfarbe, "\u254C\u254C\u25B6", "Ablehnung") +
@@ -510,7 +511,7 @@ std::string zeichnen(GVC_t* kontext, const Netz& netz, Soziogrammart art, const 
         knotenliste.push_back(k);
     }
 
-    const integermatrix& m = beziehungsmatrix;
+    const integermatrix& m = *netz.matrix;
     for (std::int32_t i = 0; i < netz.n; ++i)
         for (std::int32_t j = i + 1; j < netz.n; ++j) {
             const std::int32_t hin = m[i][j];
@@ -545,9 +546,9 @@ std::string zeichnen(GVC_t* kontext, const Netz& netz, Soziogrammart art, const 
 
 }  // namespace
 
-std::string SoziogrammZeichnen(Soziogrammart art, Bildformat format)
+std::string SoziogrammZeichnen(const Laufergebnis& ergebnis, Soziogrammart art, Bildformat format)
 {
-    const Netz netz = netzausdemlauf();
+    const Netz netz = netzaus(ergebnis);
     const Meldungsfang fang;
     GVC_t* const kontext = gemeinsamerkontext();
     if (kontext == nullptr)
@@ -558,9 +559,9 @@ std::string SoziogrammZeichnen(Soziogrammart art, Bildformat format)
     return zeichnen(kontext, netz, art, scheibe.punkte, &scheibe, format);
 }
 
-void SoziogrammSchreiben(const std::string& datei, Soziogrammart art)
+void SoziogrammSchreiben(const std::string& datei, const Laufergebnis& ergebnis, Soziogrammart art)
 {
     const std::optional<Bildformat> format = BildformatZuDatei(datei);
-    const std::string bild = SoziogrammZeichnen(art, format.value_or(Bildformat::Svg));
+    const std::string bild = SoziogrammZeichnen(ergebnis, art, format.value_or(Bildformat::Svg));
     GanzSchreiben(datei, bild);
 }

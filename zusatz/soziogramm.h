@@ -2,6 +2,8 @@
 // The sociogram: the network of the last run as a picture, laid out and
 // rendered by Graphviz.
 
+#include "run/laufergebnis.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,10 @@ enum class Soziogrammart {
 
 enum class Bildformat { Svg, Png };
 
-// The picture of the network that the last run analysed to its end, drawn
-// from the run's data (matrix, groups, column 2.4, items 1.1 and 1.2).
-std::string SoziogrammZeichnen(Soziogrammart art, Bildformat format);
+// The picture of the network of a run that ended with the whole report, drawn
+// from its result (matrix, groups, column 2.4, items 1.1 and 1.2).
+std::string SoziogrammZeichnen(const Laufergebnis& ergebnis, Soziogrammart art, Bildformat format);
 
 // Draws the picture in the format of datei's ending (SVG for any other) and
 // writes it whole.
-void SoziogrammSchreiben(const std::string& datei, Soziogrammart art);
+void SoziogrammSchreiben(const std::string& datei, const Laufergebnis& ergebnis, Soziogrammart art);

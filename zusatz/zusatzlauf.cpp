@@ -102,22 +102,23 @@ void GanzSchreiben(const std::string& datei, std::string_view bytes)
     GanzSchreiben(datei, [&](const std::string& temporaer) { dateischreiben(temporaer, bytes); });
 }
 
-void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
+Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
-    const Berichtsart art = Analyse(texte, [&] {
+    const Laufergebnis ergebnis = Analyse(texte, [&] {
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
     });
     // The not-square text has no network to draw.
-    const bool netz = art == Berichtsart::Vollstaendig;
+    const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
     if (!zusaetze.soziogramm.empty() && netz)
-        SoziogrammSchreiben(zusaetze.soziogramm, zusaetze.soziogrammart);
+        SoziogrammSchreiben(zusaetze.soziogramm, ergebnis, zusaetze.soziogrammart);
     if (!zusaetze.arbeitsmappe.empty()) {
         // With both asked for, the workbook shows the same picture on a sheet of its own.
         const std::string bild = netz && !zusaetze.soziogramm.empty()
-                                     ? SoziogrammZeichnen(zusaetze.soziogrammart, Bildformat::Png)
+                                     ? SoziogrammZeichnen(ergebnis, zusaetze.soziogrammart, Bildformat::Png)
                                      : std::string();
         GanzSchreiben(zusaetze.arbeitsmappe,
-                      [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, art, bild); });
+                      [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, ergebnis, bild); });
     }
+    return ergebnis;
 }

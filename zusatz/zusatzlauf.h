@@ -25,7 +25,8 @@ struct Zusatzausgaben {
 // each new one is written under a temporary name in its folder and renamed
 // only when it is whole. An output that cannot be written fails like the run,
 // with the I/O message of its system error; out.txt is complete by then.
-void AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze);
+// Returns the run's result.
+Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze);
 
 // Makes datei whole or not at all: schreiben fills the new, empty file whose
 // name it is given, beside datei; only when it returns does that file take

@@ -243,7 +243,7 @@ void literaleschritte()
 
 }  // namespace
 
-Berichtsart LiteralAnalyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet)
+Laufergebnis LiteralAnalyse(const Parametertexte& texte, const std::function<void()>& berichtgeoeffnet)
 {
     return AnalyseMitSchritten(texte, literaleschritte, berichtgeoeffnet);
 }
