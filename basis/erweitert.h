@@ -32,6 +32,19 @@
 #include <iosfwd>
 #include <limits>
 #include <type_traits>
+#include <version>
+
+// std::bit_cast where the standard library has it; emscripten's libc++ does
+// not, and its compiler's builtin is the same operation.
+template <typename Ziel, typename Quelle>
+constexpr Ziel BitsAls(const Quelle& x)
+{
+#ifdef __cpp_lib_bit_cast
+    return std::bit_cast<Ziel>(x);
+#else
+    return __builtin_bit_cast(Ziel, x);
+#endif
+}
 
 // Whether the software type's three faults fail on this thread. Returns the
 // previous setting; FloatingPointRule arms them for its lifetime.
@@ -76,11 +89,11 @@ public:
         const std::uint64_t vorzeichen = Vorzeichen() ? std::uint64_t{1} << 63 : 0;
         constexpr std::uint64_t kUnendlich = std::uint64_t{0x7FF} << 52;
         if (IstNan())
-            return std::bit_cast<double>(vorzeichen | kUnendlich | ((sig_ & ~kEins) >> 11) | (std::uint64_t{1} << 51));
+            return BitsAls<double>(vorzeichen | kUnendlich | ((sig_ & ~kEins) >> 11) | (std::uint64_t{1} << 51));
         if (IstUnendlich())
-            return std::bit_cast<double>(vorzeichen | kUnendlich);
+            return BitsAls<double>(vorzeichen | kUnendlich);
         if (IstNull())
-            return std::bit_cast<double>(vorzeichen);
+            return BitsAls<double>(vorzeichen);
         const Zerlegt z = Auspacken(*this);
         if (z.exponent > 1023)
             return static_cast<double>(Fehler(Fehlerart::Ueberlauf, Unendlich(Vorzeichen())));
@@ -94,7 +107,7 @@ public:
         } else {
             weg = 11 + (-1022 - z.exponent);
             if (weg > 64)
-                return std::bit_cast<double>(vorzeichen);
+                return BitsAls<double>(vorzeichen);
             bits = weg == 64 ? 0 : z.signifikand >> weg;
         }
         const std::uint64_t rest = weg == 64 ? z.signifikand : z.signifikand & ((std::uint64_t{1} << weg) - 1);
@@ -103,7 +116,7 @@ public:
             ++bits;
         if ((bits >> 52) == 0x7FF)
             return static_cast<double>(Fehler(Fehlerart::Ueberlauf, Unendlich(Vorzeichen())));
-        return std::bit_cast<double>(vorzeichen | bits);
+        return BitsAls<double>(vorzeichen | bits);
     }
     template <std::integral T>
     constexpr explicit operator T() const
@@ -342,7 +355,7 @@ private:
 
     static constexpr Erweitert80 AusDouble(double x)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(x);
+        const auto bits = BitsAls<std::uint64_t>(x);
         const bool negativ = (bits >> 63) != 0;
         const int feld = static_cast<int>((bits >> 52) & 0x7FF);
         const std::uint64_t mantisse = bits & ((std::uint64_t{1} << 52) - 1);

@@ -10,9 +10,34 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
+#include <version>
 
 namespace {
+
+#ifdef __cpp_lib_jthread
+using Faden = std::jthread;
+#else
+// emscripten's libc++ has no jthread: a thread that is joined when it goes.
+class Faden {
+public:
+    template <typename Arbeit>
+    explicit Faden(Arbeit&& arbeit) : thread_(std::forward<Arbeit>(arbeit))
+    {
+    }
+    Faden(Faden&&) noexcept = default;
+    Faden& operator=(Faden&&) = delete;
+    ~Faden()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+#endif
 
 // One job at a time: its pieces are taken by index from a shared counter by
 // the calling thread and the pool's threads alike.
@@ -128,7 +153,7 @@ private:
     std::size_t aktiv_ = 0;
     bool ende_ = false;
     std::atomic<bool> belegt_{false};
-    std::vector<std::jthread> threads_;
+    std::vector<Faden> threads_;
 };
 
 Pool& pool()

@@ -16,6 +16,10 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#include <malloc.h>
+#endif
 
 struct Eigenvorausberechnung::Hintergrund {
     std::atomic<bool> anhalten{false};
@@ -50,6 +54,11 @@ std::uint64_t laufbedarf(std::int32_t n)
 // is handed out on use, so a large allocation that succeeds says nothing.
 std::uint64_t freierspeicher()
 {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly: the heap grows up to its fixed bound, and what it holds
+    // unused counts too.
+    return emscripten_get_heap_max() - emscripten_get_heap_size() + static_cast<std::uint64_t>(mallinfo().fordblks);
+#else
     std::uint64_t frei = std::numeric_limits<std::uint64_t>::max();
     std::ifstream meminfo("/proc/meminfo");
     for (std::string name; meminfo >> name;) {
@@ -79,6 +88,7 @@ std::uint64_t freierspeicher()
         frei = std::min(frei, adressraum.rlim_cur > schon ? adressraum.rlim_cur - schon : 0);
     }
     return frei;
+#endif
 }
 
 void platzpruefen(std::uint64_t bytes)

@@ -1,0 +1,89 @@
+// The browser page's way into the run: the same AnalyseMitZusaetzen as the
+// CLI, in emscripten's in-memory file system. The page's worker puts in.txt
+// (and namen.txt, if given) into a folder, calls quarvelin_lauf and reads
+// out.txt and out.xlsx from there.
+
+#include "run/fortschritt.h"
+#include "textio/fehler.h"
+#include "textio/umwandlung.h"
+#include "web/platzhalterdot.h"
+#include "zusatz/zusatzlauf.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string meldung;
+std::optional<Laufergebnis> letztes;
+std::string dot;
+
+// The worker's Module.onFortschritt posts the report to the page.
+EM_JS(void, fortschrittmelden, (const char* schritt, int laenge, double erledigt, double gesamt), {
+    if (Module["onFortschritt"])
+        Module["onFortschritt"](UTF8ToString(schritt, laenge), erledigt, gesamt);
+});
+
+// Every report would be a message to the page; a few per second are enough.
+void fortschrittweitergeben()
+{
+    auto zuletzt = std::chrono::steady_clock::time_point{};
+    SetFortschrittsmelder([zuletzt](std::string_view schritt, std::int64_t erledigt, std::int64_t gesamt) mutable {
+        const auto jetzt = std::chrono::steady_clock::now();
+        if (jetzt - zuletzt < std::chrono::milliseconds(50) && erledigt != gesamt)
+            return;
+        zuletzt = jetzt;
+        fortschrittmelden(schritt.data(), static_cast<int>(schritt.size()), static_cast<double>(erledigt),
+                          static_cast<double>(gesamt));
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs the analysis in ordner. Returns 0 when out.txt holds the report (or the
+// not-square text), 1 when the run failed: quarvelin_meldung then has the text
+// the CLI writes to standard error.
+EMSCRIPTEN_KEEPALIVE int quarvelin_lauf(const char* ordner, const char* gewicht, const char* potenzen,
+                                        const char* trennzeichen, const char* indgewicht, const char* dezimalzeichen,
+                                        int arbeitsmappe)
+{
+    meldung.clear();
+    letztes.reset();
+    dot.clear();
+    SetDecimalSeparator(dezimalzeichen);
+    Zusatzausgaben zusaetze;
+    if (arbeitsmappe != 0)
+        zusaetze.arbeitsmappe = "out.xlsx";
+    fortschrittweitergeben();
+    try {
+        if (::chdir(ordner) != 0)
+            FailSystemError();
+        letztes = AnalyseMitZusaetzen({gewicht, potenzen, trennzeichen, indgewicht}, zusaetze);
+    } catch (...) {
+        meldung = DisplayText(MessageOf(std::current_exception()));
+    }
+    SetFortschrittsmelder(nullptr);
+    return meldung.empty() ? 0 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quarvelin_meldung() { return meldung.c_str(); }
+
+// The sociogram of the last run as a graph in the DOT language (art 0: the
+// network, 1: the target), for Graphviz in the page; empty when the last run
+// has no network to draw.
+EMSCRIPTEN_KEEPALIVE const char* quarvelin_soziogramm_dot(int art)
+{
+    dot.clear();
+    if (letztes && letztes->art == Berichtsart::Vollstaendig)
+        dot = PlatzhalterDot(*letztes, art == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz);
+    return dot.c_str();
+}
+
+}  // extern "C"
