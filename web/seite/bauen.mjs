@@ -1,0 +1,50 @@
+// Puts the page together as one file: styles, the core, Graphviz and the
+// scripts inline, under a policy that lets it reach nothing outside itself.
+//   node bauen.mjs ZIEL.html quarvelin-kern.js viz-global.js
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [ziel, kernDatei, vizDatei] = process.argv.slice(2);
+const hier = dirname(fileURLToPath(import.meta.url));
+const lesen = (datei) => readFileSync(datei, 'utf8');
+
+// Raw text inside <script> ends at the first "</script" and changes meaning
+// after a "<!--"; neither may occur in what goes in there.
+function roh(name, text) {
+  if (/<\/script|<!--/i.test(text))
+    throw new Error(`${name} enthält </script oder <!-- und kann nicht eingebettet werden`);
+  return text;
+}
+
+const seite = roh('seite.js', lesen(join(hier, 'seite.js')));
+const stil = lesen(join(hier, 'seite.css'));
+const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+// The worker comes from a blob: of the page's own text and compiles
+// WebAssembly; pictures and downloads are blob: and data: addresses.
+const csp = [
+  "default-src 'none'",
+  `script-src ${hash(seite)} 'wasm-unsafe-eval' blob:`,
+  'worker-src blob:',
+  `style-src ${hash(stil)}`,
+  'img-src blob: data:',
+  "connect-src 'none'",
+  "form-action 'none'",
+  "base-uri 'none'",
+].join('; ');
+
+const ersetzungen = {
+  '@CSP@': csp,
+  '@STIL@': stil,
+  '@KERN@': roh('quarvelin-kern.js', lesen(kernDatei)),
+  '@VIZ@': roh('viz-global.js', lesen(vizDatei)),
+  '@ARBEITER@': roh('arbeiter.js', lesen(join(hier, 'arbeiter.js'))),
+  '@SEITE@': seite,
+};
+const html = lesen(join(hier, 'seite.html')).replace(/@[A-Z]+@/g, (platz) => {
+  if (!(platz in ersetzungen))
+    throw new Error(`unbekannter Platzhalter ${platz}`);
+  return ersetzungen[platz];
+});
+writeFileSync(ziel, html);
