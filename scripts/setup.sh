@@ -6,6 +6,7 @@
 #                           with the software extended type and on ARM64)
 #   scripts/setup.sh aarch64  cross-build for ARM64, run the core's tests and
 #                           the golden reports under qemu, compare with x86-64
+#   scripts/setup.sh web    build the browser page build-web/quarvelin.html
 set -euo pipefail
 
 mode=${1:-run}
@@ -23,6 +24,14 @@ fi
 if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then
   packages+=(g++-aarch64-linux-gnu qemu-user-static googletest)
 fi
+# The page: emscripten (its optimiser needs acorn), npm for Graphviz in wasm
+# and playwright-core, dpkg-dev to unpack the libraries' Debian sources, and
+# Chromium for the page's tests.
+if [ "$mode" = test ] || [ "$mode" = web ]; then
+  packages+=(emscripten node-acorn dpkg-dev chromium python3-openpyxl)
+  # A Node.js from elsewhere brings its own npm, which Debian's would clash with.
+  command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,7 +44,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-jobs=$(nproc)
+jobs=${QUARVELIN_JOBS:-$(nproc)}
 
 build() {  # build FOLDER [cmake options...]
   local dir=$1; shift
@@ -58,6 +67,19 @@ aarch64() {
     -DQUARVELIN_ZUSATZBIBLIOTHEKEN=OFF
   (cd build-aarch64 && ctest --output-on-failure -j "$jobs")
   scripts/abgleich.sh build build-aarch64 qemu-aarch64-static
+}
+
+# The page and the wasm module of its tests, in build-web/; the libraries
+# for wasm are built once into build-web/wasm-bibliotheken.
+web() {
+  export NODE_PATH=/usr/share/nodejs
+  npm ci --no-audit --no-fund --loglevel=error
+  QUARVELIN_JOBS=$jobs web/bibliotheken.sh build-web/wasm-bibliotheken
+  cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+    -DQUARVELIN_SOFT_EXTENDED=ON -DQUARVELIN_ZUSATZBIBLIOTHEKEN=OFF -DQUARVELIN_TESTS=OFF -DQUARVELIN_BENCH=OFF \
+    -DQUARVELIN_WINDOW=OFF >/dev/null
+  ninja -C build-web -j "$jobs" quarvelin-seite
+  echo "== the page is $top/build-web/quarvelin.html ($(du -k build-web/quarvelin.html | cut -f1) KB)"
 }
 
 case "$mode" in
@@ -86,8 +108,11 @@ aarch64)
   build build
   aarch64
   ;;
+web)
+  web
+  ;;
 *)
-  echo "usage: scripts/setup.sh run|test|aarch64" >&2
+  echo "usage: scripts/setup.sh run|test|aarch64|web" >&2
   exit 2
   ;;
 esac
