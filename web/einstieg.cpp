@@ -29,15 +29,17 @@ EM_JS(void, fortschrittmelden, (const char* schritt, int laenge, double erledigt
         Module["onFortschritt"](UTF8ToString(schritt, laenge), erledigt, gesamt);
 });
 
-// Every report would be a message to the page; a few per second are enough.
+// Every report would be a message to the page; a few per second are enough,
+// and the first of each step.
 void fortschrittweitergeben()
 {
-    auto zuletzt = std::chrono::steady_clock::time_point{};
-    SetFortschrittsmelder([zuletzt](std::string_view schritt, std::int64_t erledigt, std::int64_t gesamt) mutable {
+    SetFortschrittsmelder([zuletzt = std::chrono::steady_clock::time_point{}, letzterSchritt = std::string()](
+                              std::string_view schritt, std::int64_t erledigt, std::int64_t gesamt) mutable {
         const auto jetzt = std::chrono::steady_clock::now();
-        if (jetzt - zuletzt < std::chrono::milliseconds(50) && erledigt != gesamt)
+        if (jetzt - zuletzt < std::chrono::milliseconds(50) && schritt == letzterSchritt)
             return;
         zuletzt = jetzt;
+        letzterSchritt = schritt;
         fortschrittmelden(schritt.data(), static_cast<int>(schritt.size()), static_cast<double>(erledigt),
                           static_cast<double>(gesamt));
     });

@@ -1,0 +1,71 @@
+// The wasm module under Node writes the bytes of the native program: the
+// golden reports, random runs against the native CLI, failures with the
+// CLI's message.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { cliLauf, cliVorhanden, goldeneFaelle, kernLaden, netz, wasmLauf, zufall, zufallsfall } from './faelle.mjs';
+
+const kern = await kernLaden();
+
+// The first differing line, for a readable failure.
+function unterschied(a, b) {
+  const za = a.toString('latin1').split('\n');
+  const zb = b.toString('latin1').split('\n');
+  const i = za.findIndex((zeile, k) => zeile !== zb[k]);
+  return `Zeile ${i + 1}: ${JSON.stringify(za[i])} statt ${JSON.stringify(zb[i])}`;
+}
+
+test('the golden reports, byte for byte', () => {
+  const faelle = goldeneFaelle();
+  assert.ok(faelle.length >= 10, `only ${faelle.length} golden reports found`);
+  for (const fall of faelle) {
+    const r = wasmLauf(kern, fall.eingabe, fall.texte);
+    assert.equal(r.meldung, null, fall.name);
+    assert.ok(r.bericht.equals(fall.erwartet), `${fall.name}: ${unterschied(r.bericht, fall.erwartet)}`);
+  }
+});
+
+test('random runs and failures as the native CLI writes them', { skip: !cliVorhanden() && 'no native CLI' }, () => {
+  const z = zufall(20261222);
+  const anzahl = Number(process.env.QUARVELIN_ABGLEICH_FAELLE ?? 300);
+  let fehlschlaege = 0;
+  for (let fall = 0; fall < anzahl; ++fall) {
+    const { eingabe, texte } = zufallsfall(z, fall);
+    const nativ = cliLauf(eingabe, texte);
+    const web = wasmLauf(kern, eingabe, texte);
+    const name = `case ${fall} ${JSON.stringify(texte)}`;
+    assert.equal(web.meldung === null ? '' : `${web.meldung}\n`, nativ.stderr, name);
+    assert.equal(nativ.status, web.meldung === null ? 0 : 1, name);
+    assert.ok(web.bericht.equals(nativ.bericht), `${name}: ${unterschied(web.bericht, nativ.bericht)}`);
+    fehlschlaege += web.meldung === null ? 0 : 1;
+  }
+  // The cases must reach both ends of a run, the whole report and a failure.
+  assert.ok(fehlschlaege > anzahl / 10 && fehlschlaege < anzahl * 0.9, `${fehlschlaege} failures in ${anzahl} runs`);
+});
+
+test('a German decimal symbol and a large network', { skip: !cliVorhanden() && 'no native CLI' }, () => {
+  const z = zufall(1142);
+  const faelle = [
+    { eingabe: Buffer.from(netz(z, 12, 0.3)), texte: { gewicht: '1,5', indgewicht: '0,5' } },
+    { eingabe: Buffer.from(netz(z, 12, 0.3)), texte: { gewicht: '1.5' } },
+    { eingabe: Buffer.from(netz(z, 142, 0.025)), texte: {} },
+  ];
+  for (const { eingabe, texte } of faelle) {
+    const nativ = cliLauf(eingabe, texte, { sprache: 'de_DE.UTF-8' });
+    const web = wasmLauf(kern, eingabe, texte, { dezimalzeichen: ',' });
+    assert.equal(web.meldung === null ? '' : `${web.meldung}\n`, nativ.stderr, JSON.stringify(texte));
+    assert.ok(web.bericht.equals(nativ.bericht), unterschied(web.bericht, nativ.bericht));
+  }
+});
+
+test('the run reports each of its steps, within their bounds', () => {
+  kern.fortschritt.length = 0;
+  const r = wasmLauf(kern, Buffer.from(netz(zufall(7), 40, 0.1)));
+  assert.equal(r.meldung, null);
+  for (const { schritt, erledigt, gesamt } of kern.fortschritt)
+    assert.ok(erledigt >= 0 && erledigt <= gesamt, `${schritt}: ${erledigt} von ${gesamt}`);
+  const schritte = [...new Set(kern.fortschritt.map((m) => m.schritt))];
+  for (const erwartet of ['Potenzen der Beziehungsmatrix', 'Gewichtete Potenzen', 'Korrelationen'])
+    assert.ok(schritte.includes(erwartet), `${erwartet} not in ${schritte}`);
+});
