@@ -46,7 +46,8 @@ bool ColumnIsolated(const TMatrix& a, int j, int k, int l)
 }
 
 // balanc, the row search: rows that isolate an eigenvalue go to the bottom,
-// one exchange at a time, each followed by a new search. Returns l.
+// one exchange at a time, each followed by a new search. Returns l, at
+// least lb.
 int IsolateRows(TMatrix& a, int lb, int ub, int k, TVector& scale)
 {
     int l = ub;
@@ -62,7 +63,7 @@ int IsolateRows(TMatrix& a, int lb, int ub, int k, TVector& scale)
             }
         }
     }
-    return l < lb ? lb : l;
+    return std::max(l, lb);
 }
 
 // balanc, the column search: columns that isolate an eigenvalue go to the
