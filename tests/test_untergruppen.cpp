@@ -147,6 +147,17 @@ integermatrix Bewertungsnetz(const std::vector<std::size_t>& kreis, std::mt19937
     return m;
 }
 
+// Case fall of the class-like networks that zufall draws: classes of 20 to
+// 30, by turns with 3, 5 or 7 choices each and with ratings.
+constexpr int kFaelle = 300;
+integermatrix Klassennetz(int fall, std::mt19937& zufall)
+{
+    const std::vector<std::size_t> kreis = Kreise(20 + Zahl(zufall, 11), zufall);
+    if (fall % 4 == 3)
+        return Bewertungsnetz(kreis, zufall);
+    return Wahlnetz(kreis, 3 + 2 * (fall % 4), fall % 8 < 4, zufall);
+}
+
 TEST(Untergruppen, FindsThePlantedCirclesNumberedByTheirLowestMember)
 {
     struct Fall {
@@ -230,6 +241,18 @@ TEST(Untergruppen, DependOnTheNetworkAloneNotOnTheCall)
         EXPECT_EQ(untergruppen(m, 24), gruppe);
         EXPECT_EQ(Zurueck(gruppe, reihenfolge), kreise) << "order " << mal;
     }
+
+    // Every build, the ARM64 and WebAssembly ones among them, must find the
+    // same subgroups, ties included: a digest of those of the class-like
+    // networks, as the x86-64 build finds them. It changes with the method.
+    std::uint64_t digest = 14695981039346656037u;  // FNV-1a
+    zufall.seed(20261222);
+    for (int fall = 0; fall < kFaelle; ++fall) {
+        const integermatrix m = Klassennetz(fall, zufall);
+        for (const std::int32_t g : untergruppen(m, static_cast<std::int32_t>(m.size())))
+            digest = (digest ^ static_cast<std::uint32_t>(g)) * 1099511628211u;
+    }
+    EXPECT_EQ(digest, 2065300828734949092u);
 }
 
 // Networks and subgroups as untergruppen_pruefen.py reads them.
@@ -246,7 +269,6 @@ void Schreiben(std::ofstream& datei, const integermatrix& m, const integervektor
     datei << '\n';
 }
 
-// Classes of 20 to 30, by turns with 3, 5 or 7 choices each and with ratings.
 // Where everybody rates everybody the circles stand out little (modularity
 // about 0.08) and many partitions come close: on these networks single runs
 // of networkx's own Louvain method fall to 0.93 of the best of its ten, and
@@ -261,12 +283,9 @@ TEST(Untergruppen, ReachTheModularityOfNetworkxOnClassLikeNetworks)
     {
         std::ofstream dateien[2] = {std::ofstream(wahlen), std::ofstream(bewertungen)};
         std::mt19937 zufall(20261222);
-        for (int fall = 0; fall < 300; ++fall) {
-            const std::vector<std::size_t> kreis = Kreise(20 + Zahl(zufall, 11), zufall);
-            const bool bewertet = fall % 4 == 3;
-            const integermatrix m =
-                bewertet ? Bewertungsnetz(kreis, zufall) : Wahlnetz(kreis, 3 + 2 * (fall % 4), fall % 8 < 4, zufall);
-            Schreiben(dateien[bewertet ? 1 : 0], m, untergruppen(m, static_cast<std::int32_t>(m.size())));
+        for (int fall = 0; fall < kFaelle; ++fall) {
+            const integermatrix m = Klassennetz(fall, zufall);
+            Schreiben(dateien[fall % 4 == 3 ? 1 : 0], m, untergruppen(m, static_cast<std::int32_t>(m.size())));
         }
     }
     for (const auto& [netze, anteil] : {std::pair{wahlen, "0.98"}, std::pair{bewertungen, "0.95"}}) {
