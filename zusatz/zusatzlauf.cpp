@@ -4,6 +4,7 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
+#include "textio/namen.h"
 #include "textio/textfile.h"
 
 #include <algorithm>
@@ -104,12 +105,18 @@ void GanzSchreiben(const std::string& datei, std::string_view bytes)
 
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
-    const Laufergebnis ergebnis = Analyse(texte, [&] {
+    std::vector<std::string> namen = NamenLesen(zusaetze.namen);
+    Laufergebnis ergebnis = Analyse(texte, [&] {
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
     });
     // The not-square text has no network to draw.
     const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
+    if (netz && !namen.empty()) {
+        // in.txt may have changed since the names were counted.
+        NamenAnzahlPruefen(namen, ergebnis.n, zusaetze.namen.empty() ? kNamensdatei : zusaetze.namen);
+        ergebnis.namen = std::move(namen);
+    }
     if (!zusaetze.soziogramm.empty() && netz)
         SoziogrammSchreiben(zusaetze.soziogramm, ergebnis, zusaetze.soziogrammart);
     if (!zusaetze.arbeitsmappe.empty()) {
