@@ -23,11 +23,11 @@ find_window
 sleep 1
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix.png"
 
-# Rest the mouse on Edit1 (8,256; 89 by 21) until its tooltip shows; Qt shows
+# Rest the mouse on Edit1 (8,272; 89 by 21) until its tooltip shows; Qt shows
 # tooltips only in the active window, which needs the focus without a window
 # manager.
 xdotool windowfocus --sync "$window"
-xdotool mousemove --sync $((X + 50)) $((Y + 266))
+xdotool mousemove --sync $((X + 50)) $((Y + 282))
 sleep 2
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-tooltip.png"
 echo "window at ${X},${Y}, ${WIDTH} by ${HEIGHT}: $prefix.png, $prefix-tooltip.png"

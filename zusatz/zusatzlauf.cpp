@@ -109,6 +109,7 @@ Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgab
     Laufergebnis ergebnis = Analyse(texte, [&] {
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
+        entfernen(zusaetze.soziogrammpdf);
     });
     // The not-square text has no network to draw.
     const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
@@ -119,6 +120,8 @@ Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgab
     }
     if (!zusaetze.soziogramm.empty() && netz)
         SoziogrammSchreiben(zusaetze.soziogramm, ergebnis, zusaetze.soziogrammart);
+    if (!zusaetze.soziogrammpdf.empty() && netz)
+        GanzSchreiben(zusaetze.soziogrammpdf, SoziogrammZeichnen(ergebnis, zusaetze.soziogrammart, Bildformat::Pdf));
     if (!zusaetze.arbeitsmappe.empty()) {
         // With both asked for, the workbook shows the same picture on a sheet of its own.
         const std::string bild = netz && !zusaetze.soziogramm.empty()
