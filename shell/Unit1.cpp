@@ -139,7 +139,7 @@ TForm1::TForm1(QWidget* parent)
     SetUpLabel(Label4, {520, 352, 110, 13}, MoneyGreen, QStringLiteral("Trennzeichen Ausgabe"), false);
     SetUpLabel(Label5, {8, 320, 424, 39}, MoneyGreen,
                QStringLiteral("Hier können Sie ein Gewicht x <> 0 eingeben, welches die Anzahl der Beziehungen k-ten Grades "
-                              "mit x^k gewichet - im Fall, dass die indirekten Beziehungen nur einmal gezählt werden "
+                              "mit x^k gewichtet - im Fall, dass die indirekten Beziehungen nur einmal gezählt werden "
                               "(wirkt sich auf 2.16. IndBez aus)"),
                true);
 
@@ -162,7 +162,7 @@ TForm1::TForm1(QWidget* parent)
     Button1->setGeometry(640, 400, 75, 25);
     Button1->setDefault(true);
     SetUpEdit(Edit1, {8, 272, 89, 21}, QStringLiteral("1"),
-              QStringLiteral("Potenzen der  auf 1 zurückgesetzen Beziehungsmatrix  (default = 1)"));
+              QStringLiteral("Potenzen der auf 1 zurückgesetzten Beziehungsmatrix (default = 1)"));
     SetUpEdit(Edit2, {104, 272, 121, 21}, QStringLiteral("n"),
               QStringLiteral("default = n (Anzahl der Personen des Netzes)"));
     SetUpEdit(Edit3, {520, 368, 217, 21}, QStringLiteral(";"), QStringLiteral("Default = ;"));

@@ -240,6 +240,8 @@ void TestFenster::helpTextsReadAsGerman()
     QVERIFY(!hilfe.contains(QStringLiteral("  ")));
     QCOMPARE(form.Label2->text(), QStringLiteral("Ideen für die Weiterentwicklung dieses Programms können Sie schicken "
                                                  "an quarvelin@example.org"));
+    QVERIFY(form.Label5->text().contains(QStringLiteral("mit x^k gewichtet - im Fall")));
+    QCOMPARE(form.Edit1->toolTip(), QStringLiteral("Potenzen der auf 1 zurückgesetzten Beziehungsmatrix (default = 1)"));
 }
 
 void TestFenster::returnPressesOk_data()
