@@ -151,7 +151,7 @@ TForm1::TForm1(QWidget* parent)
                                          "eigenen Farben"));
     // The line of the box has no room left; the view sits below its text.
     Label6->setGeometry(459, 322, 44, 17);
-    Label6->setBuddy(ComboBox1);
+    Label6->setBuddy(ComboBox1);  // names the field for screen readers
     ComboBox1->setGeometry(504, 320, 110, 21);
     ComboBox1->addItems({QStringLiteral("Netz"), QStringLiteral("Zielscheibe")});
     ComboBox1->setToolTip(QStringLiteral("Netz: nach den Beziehungen angeordnet, jede Clique beieinander; "

@@ -144,7 +144,7 @@ void TestFenster::cleanup()
 void TestFenster::labelTextFitsItsBox_data()
 {
     QTest::addColumn<int>("label");
-    for (int label = 1; label <= 5; ++label)
+    for (int label = 1; label <= 6; ++label)
         QTest::addRow("Label%d", label) << label;
 }
 
@@ -153,7 +153,7 @@ void TestFenster::labelTextFitsItsBox()
     QFETCH(int, label);
     TForm1 form;
     const std::map<int, QLabel*> labels{
-        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}};
+        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}, {6, form.Label6}};
     const QLabel* const shown = labels.at(label);
 
     const QRect box = shown->contentsRect();
