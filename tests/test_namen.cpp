@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -84,6 +86,37 @@ TEST(Namensdatei, MistakesNameTheirLine)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.bytes);
         EXPECT_EQ(FehlermeldungVon([&] { NamenAusText(fall.bytes, "namen.txt"); }), fall.meldung);
+    }
+}
+
+// Whatever the bytes, the names are clean UTF-8 that reads back as itself, or
+// the file is refused with a message that names it.
+TEST(Namensdatei, AnyBytesGiveCleanNamesOrAMessage)
+{
+    const std::string bausteine[] = {"a", "Z", " ", "\t", "\r", "\n", "\r\n", "\xC3\xBC", "\xFC", "\xE2\x82\xAC",
+                                     "\x80", "\x81", "\xC3", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
+                                     std::string(1, '\0'), "\x7F", "\xC2\x85", "\xFF"};
+    std::mt19937 zufall(20261222);
+    for (int fall = 0; fall < 3000; ++fall) {
+        std::string bytes;
+        const int laenge = std::uniform_int_distribution<int>(0, 24)(zufall);
+        for (int i = 0; i < laenge; ++i)
+            bytes += bausteine[std::uniform_int_distribution<std::size_t>(0, std::size(bausteine) - 1)(zufall)];
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        std::vector<std::string> namen;
+        const std::string meldung = FehlermeldungVon([&] { namen = NamenAusText(bytes, "namen.txt"); });
+        if (!meldung.empty()) {
+            EXPECT_EQ(meldung.rfind("namen.txt", 0), 0u) << meldung;
+            continue;
+        }
+        std::string wieder;
+        for (const std::string& name : namen) {
+            ASSERT_FALSE(name.empty());
+            EXPECT_NE(name.front(), ' ');
+            EXPECT_NE(name.back(), '\t');
+            wieder += name + "\n";
+        }
+        EXPECT_EQ(NamenAusText(wieder, "namen.txt"), namen);
     }
 }
 
