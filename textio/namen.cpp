@@ -105,12 +105,21 @@ std::vector<std::string_view> Zeilen(std::string_view text)
     return zeilen;
 }
 
+// Blanks, tabs and U+FEFF trimmed: the byte order mark is invisible, and files
+// pasted together carry it in the middle too.
 std::string_view Gestutzt(std::string_view zeile)
 {
-    const std::size_t anfang = zeile.find_first_not_of(" \t");
-    if (anfang == std::string_view::npos)
-        return {};
-    return zeile.substr(anfang, zeile.find_last_not_of(" \t") - anfang + 1);
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (const std::string_view rand : {std::string_view(" "), std::string_view("\t"), kBom}) {
+            for (; zeile.starts_with(rand); weiter = true)
+                zeile.remove_prefix(rand.size());
+            for (; zeile.ends_with(rand); weiter = true)
+                zeile.remove_suffix(rand.size());
+        }
+    }
+    return zeile;
 }
 
 // C0 controls other than the tab, DEL and the C1 controls (U+0080 to U+009F).
