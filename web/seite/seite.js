@@ -78,7 +78,7 @@ function zuruecksetzen() {
   $('ergebnis').hidden = true;
   $('soziogramm').hidden = true;
   $('bild').replaceChildren();
-  for (const id of ['out-xlsx', 'bild-svg', 'bild-png'])
+  for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken'])
     $(id).parentElement.hidden = true;
 }
 
@@ -161,6 +161,7 @@ function bildZeigen(svgText) {
   $('bild').replaceChildren(svg);
   $('soziogramm').hidden = false;
   anbieten('bild-svg', adresse(svgText, 'image/svg+xml'));
+  $('bild-drucken').parentElement.hidden = false;
   pngAnbieten(svgText, svg);
 }
 
@@ -185,6 +186,7 @@ for (const ablage of document.querySelectorAll('.ablage'))
 for (const name of ['gewicht', 'potenzen', 'trennzeichen', 'indgewicht'])
   formular.elements[name].addEventListener('input', () => bearbeitet.add(name));
 formular.addEventListener('submit', starten);
+$('bild-drucken').addEventListener('click', () => window.print());
 // Dropped files outside a drop zone must not replace the page.
 for (const art of ['dragover', 'drop'])
   window.addEventListener(art, (e) => e.preventDefault());

@@ -22,7 +22,7 @@ export async function kernLaden() {
 }
 
 // One run in the module, as the page's worker makes it.
-export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbeitsmappe = false } = {}) {
+export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbeitsmappe = false, namen = null } = {}) {
   const ordner = '/lauf';
   if (!kern.FS.analyzePath(ordner).exists)
     kern.FS.mkdir(ordner);
@@ -30,6 +30,8 @@ export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbe
     if (name !== '.' && name !== '..')
       kern.FS.unlink(`${ordner}/${name}`);
   kern.FS.writeFile(`${ordner}/in.txt`, eingabe);
+  if (namen)
+    kern.FS.writeFile(`${ordner}/namen.txt`, namen);
   const lauf = kern.cwrap('quarvelin_lauf', 'number', ['string', 'string', 'string', 'string', 'string', 'string', 'number']);
   const fehler = lauf(ordner, texte.gewicht ?? '', texte.potenzen ?? '', texte.trennzeichen ?? '', texte.indgewicht ?? '',
     dezimalzeichen, arbeitsmappe ? 1 : 0);
@@ -38,18 +40,36 @@ export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbe
     arbeitsmappe: lesen('out.xlsx') };
 }
 
-// The same run by the native CLI: its out.txt and its message on standard error.
-export function cliLauf(eingabe, texte = {}, { sprache = 'C.UTF-8' } = {}) {
+// A German locale for the CLI, built once: a fresh machine may have none.
+let deutsch = null;
+function deutscheUmgebung() {
+  if (deutsch === null) {
+    const ordner = mkdtempSync(join(tmpdir(), 'quarvelin-locale-'));
+    execFileSync('localedef', ['-i', 'de_DE', '-f', 'UTF-8', join(ordner, 'de_DE.UTF-8')], { stdio: 'ignore' });
+    process.on('exit', () => rmSync(ordner, { recursive: true, force: true }));
+    deutsch = { LOCPATH: ordner };
+  }
+  return deutsch;
+}
+
+// The same run by the native CLI: its out.txt (and out.xlsx) and its message
+// on standard error. sprache 'de' gives the decimal comma.
+export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null } = {}) {
   const ordner = mkdtempSync(join(tmpdir(), 'quarvelin-cli-'));
   try {
     writeFileSync(join(ordner, 'in.txt'), eingabe);
+    if (namen)
+      writeFileSync(join(ordner, 'namen.txt'), namen);
     const args = ['-C', ordner];
     for (const [name, text] of Object.entries(texte))
       args.push(`--${name}`, text);
-    const r = spawnSync(cli, args, { env: { ...process.env, LC_ALL: sprache }, encoding: 'buffer' });
-    const bericht = join(ordner, 'out.txt');
-    return { status: r.status, stderr: r.stderr.toString('utf8'),
-      bericht: existsSync(bericht) ? readFileSync(bericht) : null };
+    if (arbeitsmappe)
+      args.push('--arbeitsmappe', 'out.xlsx');
+    const umgebung = sprache === 'de' ? { ...deutscheUmgebung(), LC_ALL: 'de_DE.UTF-8' } : { LC_ALL: 'C.UTF-8' };
+    const r = spawnSync(cli, args, { env: { ...process.env, ...umgebung }, encoding: 'buffer' });
+    const datei = (name) => (existsSync(join(ordner, name)) ? readFileSync(join(ordner, name)) : null);
+    return { status: r.status, stderr: r.stderr.toString('utf8'), bericht: datei('out.txt'),
+      arbeitsmappe: datei('out.xlsx') };
   } finally {
     rmSync(ordner, { recursive: true, force: true });
   }

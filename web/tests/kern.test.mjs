@@ -52,7 +52,7 @@ test('a German decimal symbol and a large network', { skip: !cliVorhanden() && '
     { eingabe: Buffer.from(netz(z, 142, 0.025)), texte: {} },
   ];
   for (const { eingabe, texte } of faelle) {
-    const nativ = cliLauf(eingabe, texte, { sprache: 'de_DE.UTF-8' });
+    const nativ = cliLauf(eingabe, texte, { sprache: 'de' });
     const web = wasmLauf(kern, eingabe, texte, { dezimalzeichen: ',' });
     assert.equal(web.meldung === null ? '' : `${web.meldung}\n`, nativ.stderr, JSON.stringify(texte));
     assert.ok(web.bericht.equals(nativ.bericht), unterschied(web.bericht, nativ.bericht));

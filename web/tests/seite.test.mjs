@@ -1,0 +1,150 @@
+// The page end to end in headless Chromium, opened from disk as a user would:
+// in.txt chosen, fields typed, "o.k." pressed, out.txt saved and compared
+// with the native CLI's bytes; the workbook, the sociogram, a failure, and
+// not one request beyond the file itself.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { chromiumStarten } from './chromium.mjs';
+import { cliLauf, netz, oben, seiteDatei, webBau, zufall } from './faelle.mjs';
+
+let browser;
+let seite;
+const anfragen = [];
+
+before(async () => {
+  browser = await chromiumStarten({ sprache: 'de-DE' });
+  browser.kontext.on('request', (anfrage) => anfragen.push(anfrage.url()));
+  seite = await browser.kontext.newPage();
+  await seite.goto(pathToFileURL(seiteDatei).href);
+});
+
+after(async () => {
+  await browser?.schliessen();
+});
+
+const FELDER = ['gewicht', 'potenzen', 'trennzeichen', 'indgewicht'];
+
+// One run through the page: the fields of texte typed (the others left
+// untouched, as in the window), the boxes ticked as asked.
+async function rechnen(eingabe, texte = {}, { arbeitsmappe = false, soziogramm = false, ansicht = 'netz', namen = null } = {}) {
+  await seite.reload();
+  await seite.getByLabel('in.txt').setInputFiles({ name: 'in.txt', mimeType: 'text/plain', buffer: eingabe });
+  if (namen)
+    await seite.getByLabel('namen.txt').setInputFiles({ name: 'namen.txt', mimeType: 'text/plain', buffer: namen });
+  for (const name of FELDER)
+    if (name in texte)
+      await seite.fill(`input[name="${name}"]`, texte[name]);
+  await seite.getByLabel('out.xlsx').setChecked(arbeitsmappe);
+  await seite.getByLabel('Soziogramm', { exact: false }).first().setChecked(soziogramm);
+  await seite.getByLabel(ansicht === 'netz' ? 'Netz' : 'Zielscheibe', { exact: true }).check();
+  await seite.getByRole('button', { name: 'o.k.' }).click();
+  await seite.waitForFunction(() => !document.getElementById('ok').disabled, null, { timeout: 60000 });
+}
+
+async function speichern(id) {
+  const [datei] = await Promise.all([seite.waitForEvent('download'), seite.click(`#${id}`)]);
+  return readFileSync(await datei.path());
+}
+
+async function meldung() {
+  const alarm = seite.getByRole('alert');
+  return (await alarm.isVisible()) ? alarm.textContent() : null;
+}
+
+// Class-like networks: some twenty to thirty pupils, a few choices each.
+function klassen() {
+  const z = zufall(4711);
+  const texte = [
+    {}, { gewicht: '2' }, { gewicht: '0,5', indgewicht: '1,5' }, { trennzeichen: '\t' }, { potenzen: '3' },
+    { indgewicht: '0,25', trennzeichen: '\t' }, { gewicht: '-1,5', potenzen: '4' }, { trennzeichen: ' | ' },
+    { gewicht: '1', potenzen: '', trennzeichen: ';', indgewicht: '1' }, { potenzen: '12', indgewicht: '2' },
+    { gewicht: '3,75' }, { potenzen: '2', trennzeichen: '\t', gewicht: '0,1' },
+  ];
+  return texte.map((t, k) => ({
+    eingabe: Buffer.from(netz(z, z.ganz(18, 32), 0.08 + 0.01 * k, k % 4 === 3 ? -2 : 1, 3)), texte: t,
+  }));
+}
+
+test('out.txt of the example and of class networks, byte for byte as the CLI writes it', async () => {
+  const faelle = [{ eingabe: readFileSync(join(oben, 'examples/schulklasse/in.txt')), texte: {} }, ...klassen()];
+  for (const [k, { eingabe, texte }] of faelle.entries()) {
+    const nativ = cliLauf(eingabe, texte, { sprache: 'de' });
+    assert.equal(nativ.status, 0, nativ.stderr);
+    await rechnen(eingabe, texte);
+    assert.equal(await meldung(), null, `case ${k}`);
+    assert.ok((await speichern('out-txt')).equals(nativ.bericht), `case ${k} ${JSON.stringify(texte)}`);
+  }
+});
+
+// Every cell of every sheet, read by openpyxl, as a list per sheet.
+function zellen(datei) {
+  const lesen = 'import json, sys, openpyxl\n'
+    + 'm = openpyxl.load_workbook(sys.argv[1])\n'
+    + 'print(json.dumps({b.title: [[c for c in z] for z in b.iter_rows(values_only=True)] for b in m.worksheets}))';
+  const r = spawnSync('/usr/bin/python3', ['-c', lesen, datei], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  return JSON.parse(r.stdout);
+}
+
+test('the workbook holds the cells of the CLI\'s', async () => {
+  const eingabe = Buffer.from(netz(zufall(99), 9, 0.3));
+  const texte = { gewicht: '1,5' };
+  const nativ = cliLauf(eingabe, texte, { sprache: 'de', arbeitsmappe: true });
+  await rechnen(eingabe, texte, { arbeitsmappe: true });
+  assert.equal(await meldung(), null);
+  assert.ok((await speichern('out-txt')).equals(nativ.bericht));
+  const web = join(webBau, 'seite-test.xlsx');
+  const cli = join(webBau, 'seite-test-cli.xlsx');
+  writeFileSync(web, await speichern('out-xlsx'));
+  writeFileSync(cli, nativ.arbeitsmappe);
+  const blaetter = zellen(web);
+  assert.ok(Object.keys(blaetter).length >= 2, Object.keys(blaetter).join());
+  assert.deepEqual(blaetter, zellen(cli));
+});
+
+test('the sociogram in the page: a node for every person, in either view, and its pictures to save', async () => {
+  const n = 14;
+  for (const ansicht of ['netz', 'zielscheibe']) {
+    await rechnen(Buffer.from(netz(zufall(5), n, 0.2)), {}, { soziogramm: true, ansicht });
+    assert.equal(await meldung(), null);
+    const knoten = await seite.locator('#bild svg g.node > title').allTextContents();
+    for (let p = 1; p <= n; ++p)
+      assert.ok(knoten.includes(String(p)), `${ansicht}: person ${p} not among ${knoten}`);
+    await seite.locator('#bild-png').waitFor();
+    assert.match((await speichern('bild-svg')).toString('utf8'), /<svg[\s>]/);
+    assert.ok((await speichern('bild-png')).subarray(1, 4).equals(Buffer.from('PNG')));
+  }
+  await seite.screenshot({ path: join(webBau, 'seite-test.png'), fullPage: true });
+});
+
+test('a failing run shows the CLI\'s message; a matrix that is not square gives its report', async () => {
+  const quadrat = Buffer.from('0 1 2\r\n1 0 0\r\n2 1 0');
+  const faelle = [
+    { eingabe: quadrat, texte: { gewicht: 'abc' }, scheitert: true },
+    { eingabe: quadrat, texte: { indgewicht: '1e300' }, scheitert: true },
+    { eingabe: quadrat, texte: { potenzen: '0' }, scheitert: true },
+    { eingabe: Buffer.from('0 1 x\r\n1 0 0\r\n2 1 0'), texte: {}, scheitert: true },
+    { eingabe: quadrat, texte: {}, namen: Buffer.from('Anna\nBen\n'), scheitert: true },
+    { eingabe: Buffer.from('0 1 2\r\n1 0 0'), texte: {}, scheitert: false },
+  ];
+  for (const { eingabe, texte, namen, scheitert } of faelle) {
+    const nativ = cliLauf(eingabe, texte, { sprache: 'de', namen });
+    assert.equal(nativ.status, scheitert ? 1 : 0, nativ.stderr);
+    await rechnen(eingabe, texte, { namen });
+    const name = `${JSON.stringify(eingabe.toString())} ${JSON.stringify(texte)}`;
+    assert.equal(await meldung(), nativ.status === 0 ? null : nativ.stderr.replace(/\n$/, ''), name);
+    if (nativ.bericht)
+      assert.ok((await speichern('out-txt')).equals(nativ.bericht), name);
+  }
+});
+
+test('nothing leaves the machine: every request is to the file itself, data: or blob:', () => {
+  assert.ok(anfragen.length > 0, 'no request was seen at all');
+  const fremd = anfragen.filter((url) => !/^(file|data|blob):/.test(url));
+  assert.deepEqual(fremd, []);
+});
