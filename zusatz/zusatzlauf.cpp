@@ -6,8 +6,6 @@
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -68,22 +66,6 @@ void dateischreiben(const std::string& datei, std::string_view bytes)
 
 }  // namespace
 
-std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
-{
-    const auto endet = [datei](std::string_view endung) {
-        if (datei.size() <= endung.size())
-            return false;
-        const std::string_view ende = datei.substr(datei.size() - endung.size());
-        return std::equal(ende.begin(), ende.end(), endung.begin(),
-                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    };
-    if (endet(".svg"))
-        return Bildformat::Svg;
-    if (endet(".png"))
-        return Bildformat::Png;
-    return std::nullopt;
-}
-
 void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben)
 {
     const std::string temporaer = temporaerdateianlegen(datei);
@@ -110,13 +92,20 @@ Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgab
     });
     // The not-square text has no network to draw.
     const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
-    if (!zusaetze.soziogramm.empty() && netz)
-        SoziogrammSchreiben(zusaetze.soziogramm, ergebnis, zusaetze.soziogrammart);
+    // One layout gives the file and, when the workbook is asked too, its PNG.
+    std::string bild;
+    if (!zusaetze.soziogramm.empty() && netz) {
+        std::vector<Bildformat> formate{BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg)};
+        if (!zusaetze.arbeitsmappe.empty())
+            formate.push_back(Bildformat::Png);
+        const std::vector<std::string> bilder =
+            SoziogrammZeichnen(SoziogrammDot(ergebnis, zusaetze.soziogrammart), formate);
+        GanzSchreiben(zusaetze.soziogramm, bilder.front());
+        if (bilder.size() > 1)
+            bild = bilder.back();
+    }
     if (!zusaetze.arbeitsmappe.empty()) {
         // With both asked for, the workbook shows the same picture on a sheet of its own.
-        const std::string bild = netz && !zusaetze.soziogramm.empty()
-                                     ? SoziogrammZeichnen(ergebnis, zusaetze.soziogrammart, Bildformat::Png)
-                                     : std::string();
         GanzSchreiben(zusaetze.arbeitsmappe,
                       [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, ergebnis, bild); });
     }
