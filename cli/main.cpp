@@ -32,7 +32,8 @@ constexpr std::string_view kUsage =
     "  --trennzeichen TEXT    Trennzeichen der Ausgabe (leer: ;)\n"
     "  --indgewicht TEXT      Gewicht der indirekten Beziehungen (leer: 1)\n"
     "  --arbeitsmappe DATEI   den Bericht zusätzlich als Arbeitsmappe (.xlsx) speichern\n"
-    "  --soziogramm DATEI     zusätzlich das Soziogramm zeichnen, als .svg oder .png\n"
+    "  --soziogramm DATEI     zusätzlich das Soziogramm zeichnen: .svg, .png, .pdf\n"
+    "                         (A4 zum Drucken) oder .dot (die Beschreibung für Graphviz)\n"
     "  --soziogramm-art ART   netz (Standard): nach den Beziehungen angeordnet;\n"
     "                         zielscheibe: Ringe nach der Anzahl der Wahlen\n"
     "  --namen DATEI          die Namen der Personen aus DATEI, einer je Zeile\n"
@@ -162,7 +163,7 @@ int main(int argc, char** argv)
     if (optind < argc)
         return BadUsage("unerwartetes Argument " + std::string(argv[optind]));
     if (!zusaetze.soziogramm.empty() && !BildformatZuDatei(zusaetze.soziogramm))
-        return BadUsage("das Soziogramm braucht eine Datei auf .svg oder .png, nicht " + zusaetze.soziogramm);
+        return BadUsage("das Soziogramm braucht eine Datei auf .svg, .png, .pdf oder .dot, nicht " + zusaetze.soziogramm);
 
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -7,6 +7,8 @@
 
 #include "textio/fehler.h"
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void nichtenthalten(const char* was)
@@ -21,6 +23,10 @@ void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_
     nichtenthalten("Arbeitsmappe");
 }
 
-std::string SoziogrammZeichnen(const Laufergebnis&, Soziogrammart, Bildformat) { nichtenthalten("Soziogramme"); }
-
-void SoziogrammSchreiben(const std::string&, const Laufergebnis&, Soziogrammart) { nichtenthalten("Soziogramme"); }
+// The description itself needs no library; a picture does.
+std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
+{
+    if (std::any_of(formate.begin(), formate.end(), [](Bildformat f) { return f != Bildformat::Dot; }))
+        nichtenthalten("Soziogrammbilder");
+    return std::vector<std::string>(formate.size(), std::string(dot));
+}

@@ -1,23 +1,16 @@
 #pragma once
-// The sociogram: the network of the last run as a picture, laid out and
-// rendered by Graphviz.
+// The sociogram drawn by Graphviz: a description from SoziogrammDot laid out
+// and rendered in this process.
 
-#include "run/laufergebnis.h"
+#include "zusatz/soziogrammdot.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-enum class Soziogrammart {
-    Netz,         // force-directed; the persons of a group lie together
-    Zielscheibe,  // rings by the number of times chosen, a sector per group
-};
-
-enum class Bildformat { Svg, Png, Pdf };
-
-// The picture of the network of a run that ended with the whole report, drawn
-// from its result (matrix, groups, column 2.4, items 1.1 and 1.2).
-std::string SoziogrammZeichnen(const Laufergebnis& ergebnis, Soziogrammart art, Bildformat format);
-
-// Draws the picture in the format of datei's ending (SVG for any other) and
-// writes it whole.
-void SoziogrammSchreiben(const std::string& datei, const Laufergebnis& ergebnis, Soziogrammart art);
+// Lays dot out once and renders that one layout in each format asked for, in
+// their order: SVG, PNG (cairo, 150 dpi), PDF (cairo, one A4 page, portrait
+// or landscape by the picture's shape, the picture fitted inside a margin);
+// Dot gives dot itself. Fails with a German message when Graphviz cannot
+// draw it or no thread can be started for the fonts.
+std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate);

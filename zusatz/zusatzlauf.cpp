@@ -7,12 +7,12 @@
 #include "textio/namen.h"
 #include "textio/textfile.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,23 +67,29 @@ void dateischreiben(const std::string& datei, std::string_view bytes)
         FailSystemError();
 }
 
-}  // namespace
-
-std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
+// One layout gives every picture asked for: the file, the PDF beside it and,
+// when the workbook is asked too, its PNG, which is returned.
+std::string soziogrammeschreiben(const Laufergebnis& ergebnis, const Zusatzausgaben& zusaetze)
 {
-    const auto endet = [datei](std::string_view endung) {
-        if (datei.size() <= endung.size())
-            return false;
-        const std::string_view ende = datei.substr(datei.size() - endung.size());
-        return std::equal(ende.begin(), ende.end(), endung.begin(),
-                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    };
-    if (endet(".svg"))
-        return Bildformat::Svg;
-    if (endet(".png"))
-        return Bildformat::Png;
-    return std::nullopt;
+    std::vector<std::pair<std::string, Bildformat>> dateien;
+    if (!zusaetze.soziogramm.empty())
+        dateien.emplace_back(zusaetze.soziogramm, BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg));
+    if (!zusaetze.soziogrammpdf.empty())
+        dateien.emplace_back(zusaetze.soziogrammpdf, Bildformat::Pdf);
+    if (dateien.empty())
+        return {};
+    std::vector<Bildformat> formate;
+    for (const auto& datei : dateien)
+        formate.push_back(datei.second);
+    if (!zusaetze.arbeitsmappe.empty())
+        formate.push_back(Bildformat::Png);
+    const std::vector<std::string> bilder = SoziogrammZeichnen(SoziogrammDot(ergebnis, zusaetze.soziogrammart), formate);
+    for (std::size_t i = 0; i < dateien.size(); ++i)
+        GanzSchreiben(dateien[i].first, bilder[i]);
+    return zusaetze.arbeitsmappe.empty() ? std::string() : bilder.back();
 }
+
+}  // namespace
 
 void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben)
 {
@@ -118,15 +124,9 @@ Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgab
         NamenAnzahlPruefen(namen, ergebnis.n, zusaetze.namen.empty() ? kNamensdatei : zusaetze.namen);
         ergebnis.namen = std::move(namen);
     }
-    if (!zusaetze.soziogramm.empty() && netz)
-        SoziogrammSchreiben(zusaetze.soziogramm, ergebnis, zusaetze.soziogrammart);
-    if (!zusaetze.soziogrammpdf.empty() && netz)
-        GanzSchreiben(zusaetze.soziogrammpdf, SoziogrammZeichnen(ergebnis, zusaetze.soziogrammart, Bildformat::Pdf));
+    const std::string bild = netz ? soziogrammeschreiben(ergebnis, zusaetze) : std::string();
     if (!zusaetze.arbeitsmappe.empty()) {
         // With both asked for, the workbook shows the same picture on a sheet of its own.
-        const std::string bild = netz && !zusaetze.soziogramm.empty()
-                                     ? SoziogrammZeichnen(ergebnis, zusaetze.soziogrammart, Bildformat::Png)
-                                     : std::string();
         GanzSchreiben(zusaetze.arbeitsmappe,
                       [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, ergebnis, bild); });
     }

@@ -11,12 +11,9 @@
 #include <string>
 #include <string_view>
 
-// The format that a file's ending asks for (.svg or .png, in any case).
-std::optional<Bildformat> BildformatZuDatei(std::string_view datei);
-
 struct Zusatzausgaben {
     std::string arbeitsmappe;  // file of the workbook (.xlsx); empty: none
-    std::string soziogramm;    // file of the sociogram (.svg or .png); empty: none
+    std::string soziogramm;    // file of the sociogram (.svg, .png, .pdf or .dot); empty: none
     std::string soziogrammpdf;  // the same sociogram as PDF; empty: none
     Soziogrammart soziogrammart = Soziogrammart::Netz;
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one

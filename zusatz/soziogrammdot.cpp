@@ -1,0 +1,888 @@
+#include "zusatz/soziogrammdot.h"
+
+#include "textio/zahlformat.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <numbers>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kSchrift = "DejaVu Sans";
+// Lines have colours that no fill uses.
+constexpr std::string_view kWahlfarbe = "#555555";
+constexpr std::string_view kGegenseitigfarbe = "#000000";
+constexpr std::string_view kAblehnungsfarbe = "#CC3311";
+constexpr std::string_view kRandfarbe = "#333333";
+constexpr std::string_view kRingfarbe = "#BBBBBB";
+constexpr std::string_view kOhneUntergruppe = "#FFFFFF";
+
+// Paul Tol's light scheme without its orange, which lies near the
+// rejections' red: pale fills that readers with a colour blindness tell
+// apart. Each subgroup has a shape of its own too, so greyscale keeps them
+// apart; the glyph stands for the shape in the legend.
+constexpr std::array<std::string_view, 7> kFuellungen = {"#77AADD", "#EEDD88", "#44BB99", "#FFAABB",
+                                                         "#99DDFF", "#BBCC33", "#AAAA00"};
+struct Form {
+    std::string_view name;
+    std::string_view glyphe;
+};
+constexpr std::array<Form, 7> kFormen = {{{"circle", "\u25CF"},
+                                          {"box", "\u25A0"},
+                                          {"diamond", "\u25C6"},
+                                          {"triangle", "\u25B2"},
+                                          {"hexagon", "\u2B22"},
+                                          {"pentagon", "\u2B1F"},
+                                          {"invtriangle", "\u25BC"}}};
+
+constexpr double kKleinsterDurchmesser = 26.0;  // points, for a person nobody chooses
+constexpr double kRandabstand = 4.0;            // points between the two borders of the unchosen
+constexpr double kLuecke = 14.0;                // points between the circles of two persons
+constexpr double kNamensgroesse = 11.0;
+constexpr double kNummerngroesse = 8.0;
+constexpr double kZeichenbreite = 0.62;  // of DejaVu Sans, in em, a little above its mean
+constexpr std::size_t kLaengsterName = 14;  // characters of a name on the picture
+constexpr std::size_t kLegendenzeile = 90;  // characters of a line of the legend
+// Lines routed round the persons cost some 30 ms for the example, a second for
+// a dense class of 40 and many seconds for 142 persons; beyond a class they run straight.
+constexpr std::int32_t kGeradeLinienAb = 50;
+// The printed page: A4 less a margin, as the renderer frames the PDF.
+constexpr double kDruckbreite = 595.0 - 2.0 * 28.0;
+constexpr double kDruckhoehe = 842.0 - 2.0 * 28.0;
+constexpr double kKleinsteTitelgroesse = 10.5;
+
+struct Punkt {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// --- Text ------------------------------------------------------------------
+
+// Graphviz reads numbers with a decimal point, whatever the locale says.
+std::string zahl(double wert)
+{
+    char text[32];
+    const auto [ende, fehler] = std::to_chars(std::begin(text), std::end(text), wert, std::chars_format::fixed, 2);
+    return fehler == std::errc() ? std::string(text, ende) : "0";
+}
+
+// A value as the report writes it, with the decimal comma of German text.
+std::string wieimbericht(double wert, int breite)
+{
+    std::string text;
+    AppendFixed(text, wert, breite, 4);
+    text.erase(0, text.find_first_not_of(' '));
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// The length of the UTF-8 sequence that starts a text, 0 for an invalid one
+// (a stray byte, an overlong form, a surrogate, beyond U+10FFFF).
+std::size_t utf8laenge(std::string_view text)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const std::size_t laenge = b(0) < 0x80 ? 1 : b(0) >= 0xC2 && b(0) < 0xE0 ? 2 : b(0) >= 0xE0 && b(0) < 0xF0 ? 3
+                               : b(0) >= 0xF0 && b(0) < 0xF5                         ? 4
+                                                                                     : 0;
+    if (laenge == 0 || laenge > text.size())
+        return 0;
+    for (std::size_t k = 1; k < laenge; ++k)
+        if ((b(k) & 0xC0) != 0x80)
+            return 0;
+    const bool ueberlang = (b(0) == 0xE0 && b(1) < 0xA0) || (b(0) == 0xF0 && b(1) < 0x90);
+    const bool ungueltig = (b(0) == 0xED && b(1) >= 0xA0) || (b(0) == 0xF4 && b(1) >= 0x90);
+    return ueberlang || ungueltig ? 0 : laenge;
+}
+
+// A name from outside as characters: invalid bytes become U+FFFD, control
+// characters (line breaks among them) blanks; blanks at the ends go.
+std::vector<std::string> zeichenvon(std::string_view text)
+{
+    std::vector<std::string> zeichen;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t laenge = utf8laenge(text.substr(i));
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (laenge == 0)
+            zeichen.emplace_back("\uFFFD");
+        else if (laenge == 1 && (b < 0x20 || b == 0x7F))
+            zeichen.emplace_back(" ");
+        else
+            zeichen.emplace_back(text.substr(i, laenge));
+        i += std::max<std::size_t>(laenge, 1);
+    }
+    while (!zeichen.empty() && zeichen.back() == " ")
+        zeichen.pop_back();
+    const auto erstes = std::find_if(zeichen.begin(), zeichen.end(), [](const std::string& z) { return z != " "; });
+    zeichen.erase(zeichen.begin(), erstes);
+    return zeichen;
+}
+
+// At most grenze characters of a name, the last of them an ellipsis when it is cut.
+std::string gekuerzt(std::string_view name, std::size_t grenze)
+{
+    const std::vector<std::string> zeichen = zeichenvon(name);
+    const bool zulang = zeichen.size() > grenze;
+    const std::size_t anzahl = zulang ? grenze - 1 : zeichen.size();
+    std::string text = std::accumulate(zeichen.begin(), zeichen.begin() + static_cast<std::ptrdiff_t>(anzahl),
+                                       std::string());
+    return zulang ? text + "\u2026" : text;
+}
+
+std::size_t zeichenzahl(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+double textbreite(std::string_view text, double groesse)
+{
+    return static_cast<double>(zeichenzahl(text)) * kZeichenbreite * groesse;
+}
+
+// For a DOT string that Graphviz also expands as an escString (tooltips): its
+// reader halves backslashes and the expansion halves them again, and an
+// ampersand would start an entity.
+std::string dottext(std::string_view text)
+{
+    std::string aus;
+    for (const char c : text) {
+        if (c == '"')
+            aus += "\\\"";
+        else if (c == '\\')
+            aus += "\\\\\\\\";
+        else if (c == '&')
+            aus += "&amp;";
+        else
+            aus += c;
+    }
+    return aus;
+}
+
+// For text in an HTML-like label: entities, and a backslash doubled so that
+// no \N or \G expands.
+std::string htmltext(std::string_view text)
+{
+    std::string aus;
+    for (const char c : text) {
+        switch (c) {
+        case '&': aus += "&amp;"; break;
+        case '<': aus += "&lt;"; break;
+        case '>': aus += "&gt;"; break;
+        case '"': aus += "&quot;"; break;
+        case '\\': aus += "\\\\"; break;
+        default: aus += c;
+        }
+    }
+    return aus;
+}
+
+// One statement of the description: `kopf [name="wert", ...];`.
+class Anweisung {
+public:
+    explicit Anweisung(std::string kopf) : text_(std::move(kopf) + " [") {}
+    Anweisung& setze(std::string_view name, std::string_view wert)
+    {
+        trennen();
+        text_.append(name).append("=\"").append(wert).append("\"");
+        return *this;
+    }
+    Anweisung& html(std::string_view name, std::string_view html)
+    {
+        trennen();
+        text_.append(name).append("=<").append(html).append(">");
+        return *this;
+    }
+    std::string ende() const { return text_ + "];\n"; }
+
+private:
+    void trennen()
+    {
+        if (text_.back() != '[')
+            text_ += ", ";
+    }
+    std::string text_;
+};
+
+// --- The network -----------------------------------------------------------
+
+struct Netz {
+    std::int32_t n = 0;
+    const integermatrix* matrix = nullptr;
+    std::vector<std::int32_t> gewaehlt;     // column 2.4
+    std::vector<std::int32_t> clique;       // index of the person's group in the report
+    std::vector<std::int32_t> untergruppe;  // numbered from 1; 0 for none
+    std::int32_t untergruppen = 0;
+    std::vector<double> durchmesser;  // points, inner border
+    std::vector<std::string> namen;   // as the picture shows them; empty when there are none
+    std::vector<std::string> vollenamen;
+    std::int64_t groesstewert = 1;  // the largest |value| between two persons
+    std::vector<std::vector<std::int32_t>> cliquen;  // 0-based
+    double symmetrie = 0.0;
+    double verknuepftheit = 0.0;
+};
+
+bool mitnamen(const Netz& netz)
+{
+    return !netz.namen.empty();
+}
+
+Netz netzaus(const Laufergebnis& e)
+{
+    Netz netz;
+    const std::int32_t n = e.n;
+    netz.n = n;
+    netz.matrix = &e.beziehungsmatrix;
+    netz.symmetrie = e.symmetrie;
+    netz.verknuepftheit = e.verknuepftheit;
+    netz.clique.assign(n, 0);
+    for (std::size_t g = 0; g < e.cliquen.size(); ++g) {
+        std::vector<std::int32_t>& mitglieder = netz.cliquen.emplace_back();
+        for (const std::int32_t person : e.cliquen[g]) {
+            mitglieder.push_back(person - 1);
+            netz.clique[person - 1] = static_cast<std::int32_t>(g);
+        }
+    }
+    netz.untergruppe.assign(n, 0);
+    for (std::int32_t i = 0; i < n && static_cast<std::size_t>(i) < e.untergruppen.size(); ++i)
+        netz.untergruppe[i] = std::max<std::int32_t>(0, e.untergruppen[i]);
+    netz.untergruppen = n == 0 ? 0 : *std::max_element(netz.untergruppe.begin(), netz.untergruppe.end());
+    const bool namen = std::any_of(e.namen.begin(), e.namen.end(), [](const std::string& s) { return !s.empty(); });
+    for (std::int32_t i = 0; namen && i < n; ++i) {
+        const std::string name = static_cast<std::size_t>(i) < e.namen.size() ? e.namen[i] : std::string();
+        netz.namen.push_back(gekuerzt(name, kLaengsterName));
+        netz.vollenamen.push_back(gekuerzt(name, name.size() + 1));
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+        netz.gewaehlt.push_back(static_cast<std::int32_t>(e.positionszahlen[3][i]));
+        for (std::int32_t j = 0; j < n; ++j)
+            netz.groesstewert = std::max(netz.groesstewert, std::abs(std::int64_t{e.beziehungsmatrix[i][j]}));
+    }
+    const std::int32_t meistgewaehlt = std::max(1, *std::max_element(netz.gewaehlt.begin(), netz.gewaehlt.end()));
+    for (std::int32_t i = 0; i < n; ++i) {
+        // The area grows with the choices, to four times the smallest.
+        const double anteil = static_cast<double>(std::max(0, netz.gewaehlt[i])) / meistgewaehlt;
+        netz.durchmesser.push_back(kKleinsterDurchmesser * std::sqrt(1.0 + 3.0 * anteil));
+    }
+    return netz;
+}
+
+// The outer diameter in points, the second border of the unchosen included.
+double aussendurchmesser(const Netz& netz, std::int32_t i)
+{
+    return netz.durchmesser[i] + (netz.gewaehlt[i] == 0 ? 2.0 * kRandabstand : 0.0);
+}
+
+std::string nummernzusatz(std::int32_t i)
+{
+    return " " + std::to_string(i + 1);
+}
+
+// The room a person takes on the picture: its circle or its name with the number.
+double platzbedarf(const Netz& netz, std::int32_t i)
+{
+    const double name = mitnamen(netz) ? textbreite(netz.namen[i], kNamensgroesse) +
+                                             textbreite(nummernzusatz(i), kNummerngroesse)
+                                       : 0.0;
+    return std::max(aussendurchmesser(netz, i), name);
+}
+
+// --- The target ------------------------------------------------------------
+
+struct Zielscheibe {
+    std::vector<Punkt> punkte;            // of the persons, points
+    std::vector<double> radien;           // of the rings, innermost first
+    std::vector<std::string> ringtexte;   // the choices each ring stands for
+    std::vector<double> sektorgrenzen;    // angles between the sectors
+    double abstand = 0.0;                 // the least distance of two centres
+};
+
+// The rings by rank: each distinct number of times chosen its own ring, the
+// most chosen innermost; with more than kRinge ranks neighbouring ones share
+// a ring. The unchosen always have the outer ring. Returns each person's ring.
+std::vector<std::size_t> ringeverteilen(const Netz& netz, std::vector<std::string>& texte)
+{
+    constexpr std::size_t kRinge = 6;
+    std::vector<std::int32_t> werte;
+    for (const std::int32_t c : netz.gewaehlt)
+        if (c > 0)
+            werte.push_back(c);
+    std::sort(werte.begin(), werte.end(), std::greater<>());
+    werte.erase(std::unique(werte.begin(), werte.end()), werte.end());
+    const std::size_t baender = std::min(werte.size(), kRinge);
+    std::vector<std::size_t> ring(netz.n, baender);
+    for (std::size_t b = 0; b < baender; ++b) {
+        const std::int32_t hoechster = werte[b * werte.size() / baender];
+        const std::int32_t niedrigster = werte[(b + 1) * werte.size() / baender - 1];
+        for (std::int32_t i = 0; i < netz.n; ++i)
+            if (netz.gewaehlt[i] <= hoechster && netz.gewaehlt[i] >= niedrigster)
+                ring[i] = b;
+        texte.push_back(hoechster == niedrigster
+                            ? std::to_string(hoechster) + "\u00D7"
+                            : std::to_string(niedrigster) + "\u2013" + std::to_string(hoechster) + "\u00D7");
+    }
+    if (std::count(netz.gewaehlt.begin(), netz.gewaehlt.end(), 0) > 0)
+        texte.emplace_back("0\u00D7");
+    return ring;
+}
+
+// A sector per subgroup (the persons in none share one); without subgroups a
+// sector per group of the report, the persons alone sharing one.
+std::vector<std::vector<std::int32_t>> sektorenbilden(const Netz& netz)
+{
+    std::vector<std::vector<std::int32_t>> sektoren;
+    std::vector<std::int32_t> uebrige;
+    if (netz.untergruppen > 0) {
+        sektoren.resize(static_cast<std::size_t>(netz.untergruppen));
+        for (std::int32_t i = 0; i < netz.n; ++i)
+            (netz.untergruppe[i] > 0 ? sektoren[static_cast<std::size_t>(netz.untergruppe[i] - 1)] : uebrige)
+                .push_back(i);
+    } else {
+        for (const std::vector<std::int32_t>& mitglieder : netz.cliquen) {
+            std::vector<std::int32_t>& ziel = mitglieder.size() == 1 ? uebrige : sektoren.emplace_back();
+            ziel.insert(ziel.end(), mitglieder.begin(), mitglieder.end());
+        }
+    }
+    if (!uebrige.empty())
+        sektoren.push_back(uebrige);
+    std::erase_if(sektoren, [](const std::vector<std::int32_t>& s) { return s.empty(); });
+    return sektoren;
+}
+
+// The persons of a ring and a sector: belegung[r][s].
+using Belegung = std::vector<std::vector<std::vector<std::int32_t>>>;
+
+struct Sektor {
+    double beginn = 0.0;  // angle, the sector runs clockwise from here
+    double spanne = 0.0;
+};
+
+// Angles of the sectors, each as wide as the most persons it puts on one
+// ring; a slot at the top, one person wide, stays free for the rings' labels.
+std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren, double& schlitz)
+{
+    std::vector<double> breite(sektoren, 0.0);
+    for (const auto& ring : belegung)
+        for (std::size_t s = 0; s < sektoren; ++s)
+            breite[s] = std::max(breite[s], static_cast<double>(ring[s].size()));
+    const double gesamt = std::accumulate(breite.begin(), breite.end(), 1.0);
+    constexpr double pi = std::numbers::pi;
+    schlitz = 2.0 * pi / gesamt;
+    std::vector<Sektor> winkel;
+    double w = pi / 2.0 - schlitz / 2.0;
+    for (std::size_t s = 0; s < sektoren; ++s) {
+        winkel.push_back({w, 2.0 * pi * breite[s] / gesamt});
+        w -= winkel.back().spanne;
+    }
+    return winkel;
+}
+
+double winkelvon(const Sektor& sektor, std::size_t platz, std::size_t anzahl)
+{
+    return sektor.beginn - sektor.spanne * (static_cast<double>(platz) + 0.5) / static_cast<double>(anzahl);
+}
+
+// Where a person's partners lie, as an angle clockwise from the sector's
+// beginning; a person without partners keeps its own.
+double partnerwinkel(const Netz& netz, const Zielscheibe& scheibe, std::int32_t i, const Sektor& sektor)
+{
+    double x = 0.0, y = 0.0;
+    for (std::int32_t j = 0; j < netz.n; ++j)
+        if (j != i && ((*netz.matrix)[i][j] != 0 || (*netz.matrix)[j][i] != 0)) {
+            const double r = std::hypot(scheibe.punkte[j].x, scheibe.punkte[j].y);
+            if (r > 0.0) {
+                x += scheibe.punkte[j].x / r;
+                y += scheibe.punkte[j].y / r;
+            }
+        }
+    const Punkt& p = x == 0.0 && y == 0.0 ? scheibe.punkte[i] : Punkt{x, y};
+    const double w = sektor.beginn - std::atan2(p.y, p.x);
+    return w - 2.0 * std::numbers::pi * std::floor(w / (2.0 * std::numbers::pi));
+}
+
+// The radius step of evenly spaced rings: wide enough that neighbours on
+// each ring stand abstand apart.
+double ringschritt(const Belegung& belegung, const std::vector<Sektor>& winkel, bool mitte, double abstand)
+{
+    double schritt = abstand;
+    for (std::size_t r = 0; r < belegung.size(); ++r) {
+        const double index = static_cast<double>(r) + (mitte ? 0.0 : 1.0);
+        for (std::size_t s = 0; s < winkel.size(); ++s) {
+            const std::size_t anzahl = belegung[r][s].size();
+            if (anzahl == 0 || index == 0.0)
+                continue;
+            const double teil = std::min(std::numbers::pi, winkel[s].spanne / static_cast<double>(anzahl));
+            schritt = std::max(schritt, abstand / (2.0 * std::sin(teil / 2.0)) / index);
+        }
+    }
+    return schritt;
+}
+
+void scheibesetzen(Zielscheibe& scheibe, const Belegung& belegung, const std::vector<Sektor>& winkel)
+{
+    for (std::size_t r = 0; r < belegung.size(); ++r)
+        for (std::size_t s = 0; s < winkel.size(); ++s)
+            for (std::size_t k = 0; k < belegung[r][s].size(); ++k) {
+                const double w = winkelvon(winkel[s], k, belegung[r][s].size());
+                scheibe.punkte[belegung[r][s][k]] = {scheibe.radien[r] * std::cos(w), scheibe.radien[r] * std::sin(w)};
+            }
+}
+
+// Within each ring and sector the persons go in the order of where their
+// partners lie, which shortens the lines; a few rounds settle it.
+void ordnen(const Netz& netz, Zielscheibe& scheibe, Belegung& belegung, const std::vector<Sektor>& winkel)
+{
+    for (int runde = 0; runde < 4; ++runde) {
+        for (auto& ring : belegung)
+            for (std::size_t s = 0; s < winkel.size(); ++s) {
+                std::vector<std::pair<double, std::int32_t>> folge;
+                for (const std::int32_t i : ring[s])
+                    folge.emplace_back(partnerwinkel(netz, scheibe, i, winkel[s]), i);
+                std::sort(folge.begin(), folge.end());
+                std::transform(folge.begin(), folge.end(), ring[s].begin(), [](const auto& f) { return f.second; });
+            }
+        scheibesetzen(scheibe, belegung, winkel);
+    }
+}
+
+// The target: the most chosen in the centre, the unchosen on the outer ring,
+// each subgroup in a sector of its own; no two circles meet.
+Zielscheibe zielscheibe(const Netz& netz)
+{
+    Zielscheibe scheibe;
+    const std::vector<std::size_t> ring = ringeverteilen(netz, scheibe.ringtexte);
+    const std::vector<std::vector<std::int32_t>> sektoren = sektorenbilden(netz);
+    Belegung belegung(scheibe.ringtexte.size(), std::vector<std::vector<std::int32_t>>(sektoren.size()));
+    for (std::size_t s = 0; s < sektoren.size(); ++s)
+        for (const std::int32_t i : sektoren[s])
+            belegung[ring[i]][s].push_back(i);
+    double schlitz = 0.0;
+    const std::vector<Sektor> winkel = sektorwinkel(belegung, sektoren.size(), schlitz);
+    for (std::size_t s = 1; s < winkel.size(); ++s)
+        scheibe.sektorgrenzen.push_back(winkel[s].beginn);
+    for (std::int32_t i = 0; i < netz.n; ++i)
+        scheibe.abstand = std::max(scheibe.abstand, platzbedarf(netz, i) + kLuecke);
+    const bool mitte = std::count(ring.begin(), ring.end(), 0u) == 1;
+    const double schritt = ringschritt(belegung, winkel, mitte, scheibe.abstand);
+    for (std::size_t r = 0; r < belegung.size(); ++r)
+        scheibe.radien.push_back(schritt * (static_cast<double>(r) + (mitte ? 0.0 : 1.0)));
+    scheibe.punkte.resize(static_cast<std::size_t>(netz.n));
+    scheibesetzen(scheibe, belegung, winkel);
+    ordnen(netz, scheibe, belegung, winkel);
+    return scheibe;
+}
+
+// Graphviz's own drawing operations for what lies beneath the persons: the
+// rings through their centres and the lines between the sectors.
+std::string hintergrund(const Zielscheibe& scheibe)
+{
+    std::string ops = "c " + std::to_string(kRingfarbe.size()) + " -" + std::string(kRingfarbe) + " S 6 -dashed ";
+    const double aussen = scheibe.radien.back();
+    for (const double r : scheibe.radien)
+        if (r > 0.0)
+            ops += "e 0 0 " + zahl(r) + " " + zahl(r) + " ";
+    const double innen = scheibe.radien.front() > 0.0 ? 0.0 : scheibe.radien[std::min<std::size_t>(1, scheibe.radien.size() - 1)] / 2.0;
+    for (const double w : scheibe.sektorgrenzen)
+        ops += "L 2 " + zahl(innen * std::cos(w)) + " " + zahl(innen * std::sin(w)) + " " + zahl(aussen * std::cos(w)) +
+               " " + zahl(aussen * std::sin(w)) + " ";
+    return ops;
+}
+
+// The rings' labels in the free slot at the top, and two invisible corners
+// that make the picture hold the outer ring whole.
+std::string ringbeschriftung(const Zielscheibe& scheibe)
+{
+    std::string dot;
+    for (std::size_t r = 0; r < scheibe.radien.size(); ++r) {
+        const double y = scheibe.radien[r] > 0.0 ? scheibe.radien[r] : kKleinsterDurchmesser + 4.0;
+        dot += Anweisung("\"ring" + std::to_string(r + 1) + "\"")
+                   .setze("id", "ring_" + std::to_string(r + 1))
+                   .setze("shape", "plaintext")
+                   .setze("label", scheibe.ringtexte[r])
+                   .setze("fontsize", "9")
+                   .setze("fontcolor", "#555555")
+                   .setze("style", "filled")
+                   .setze("fillcolor", "#FFFFFF")
+                   .setze("width", "0.1")
+                   .setze("height", "0.1")
+                   .setze("margin", "0.02")
+                   .setze("pos", "0," + zahl(y) + "!")
+                   .ende();
+    }
+    const double rand = scheibe.radien.back() + scheibe.abstand / 2.0;
+    for (const double v : {-rand, rand})
+        dot += Anweisung(v < 0 ? "\"ecke1\"" : "\"ecke2\"")
+                   .setze("style", "invis")
+                   .setze("shape", "point")
+                   .setze("width", "0.01")
+                   .setze("pos", zahl(v) + "," + zahl(v) + "!")
+                   .ende();
+    return dot;
+}
+
+// --- Legend ----------------------------------------------------------------
+
+// The estimated size of the drawing without its legend, in points, for the
+// font that keeps the title legible on the printed page.
+Punkt bildgroesse(const Netz& netz, const Zielscheibe* scheibe)
+{
+    if (scheibe != nullptr) {
+        const double seite = 2.0 * (scheibe->radien.back() + scheibe->abstand / 2.0);
+        return {seite, seite};
+    }
+    double flaeche = 0.0;
+    for (std::int32_t i = 0; i < netz.n; ++i)
+        flaeche += std::pow(platzbedarf(netz, i) + kLuecke, 2.0);
+    const double seite = std::sqrt(2.2 * flaeche);
+    return {seite, seite};
+}
+
+// Persons as short ranges: "1–5, 7, 9".
+std::string bereiche(const std::vector<std::int32_t>& personen)
+{
+    std::vector<std::int32_t> p = personen;
+    std::sort(p.begin(), p.end());
+    std::string text;
+    for (std::size_t a = 0; a < p.size();) {
+        std::size_t b = a;
+        while (b + 1 < p.size() && p[b + 1] == p[b] + 1)
+            ++b;
+        text += (text.empty() ? "" : ", ") + std::to_string(p[a] + 1) +
+                (b > a ? (b == a + 1 ? ", " : "\u2013") + std::to_string(p[b] + 1) : "");
+        a = b + 1;
+    }
+    return text;
+}
+
+struct Legende {
+    std::vector<std::string> zeilen;  // HTML of each line
+    std::size_t laengste = 0;         // characters of the longest line
+};
+
+void zeile(Legende& legende, std::string html, std::size_t zeichen)
+{
+    legende.zeilen.push_back(std::move(html));
+    legende.laengste = std::max(legende.laengste, zeichen);
+}
+
+// Text items joined by a separator, broken into lines of the legend.
+void aufzaehlung(Legende& legende, std::string_view kopf, const std::vector<std::string>& teile)
+{
+    std::string text(kopf);
+    for (std::size_t t = 0; t < teile.size(); ++t) {
+        const std::string stueck = (t == 0 ? "" : "; ") + teile[t];
+        if (zeichenzahl(text) + zeichenzahl(stueck) > kLegendenzeile && t > 0) {
+            zeile(legende, htmltext(text + ";"), zeichenzahl(text) + 1);
+            text = "    " + teile[t];
+        } else {
+            text += stueck;
+        }
+    }
+    zeile(legende, htmltext(text), zeichenzahl(text));
+}
+
+std::string zeichen(std::string_view farbe, std::string_view zeichen, std::string_view text)
+{
+    return "<FONT COLOR=\"" + std::string(farbe) + "\">" + std::string(zeichen) + "</FONT> " + std::string(text) +
+           "&#160;&#160;&#160;";
+}
+
+void linienlegende(Legende& legende, bool selbst)
+{
+    zeile(legende,
+          zeichen(kWahlfarbe, "\u2500\u2500\u25B6", "Wahl") +
+              zeichen(kGegenseitigfarbe, "<B>\u25C0\u2501\u2501\u25B6</B>", "gegenseitige Wahl") +
+              zeichen(kAblehnungsfarbe, "\u254C\u254C\u2524", "Ablehnung") +
+              "<FONT COLOR=\"" + std::string(kAblehnungsfarbe) + "\">\u251C\u2500</FONT><FONT COLOR=\"" +
+              std::string(kWahlfarbe) + "\">\u2500\u25B6</FONT> Wahl, mit Ablehnung beantwortet",
+          88);
+    zeile(legende,
+          "\u25CE von niemandem gew\u00E4hlt \u00B7 Fl\u00E4che: so oft gew\u00E4hlt (2.4) \u00B7 Linienbreite: "
+          "St\u00E4rke" +
+              std::string(selbst ? " \u00B7 Schleife: w\u00E4hlt oder lehnt sich selbst ab" : ""),
+          selbst ? 100 : 62);
+}
+
+void gruppenlegende(Legende& legende, const Netz& netz, bool zielscheibe)
+{
+    if (netz.untergruppen > 0) {
+        std::string html = "<TABLE BORDER=\"0\" CELLSPACING=\"2\" CELLPADDING=\"1\"><TR><TD>Untergruppen:</TD>";
+        const std::int32_t zeigen = std::min<std::int32_t>(netz.untergruppen, 14);
+        for (std::int32_t u = 0; u < zeigen; ++u) {
+            const auto k = static_cast<std::size_t>(u);
+            html += "<TD BGCOLOR=\"" + std::string(kFuellungen[k % kFuellungen.size()]) + "\"><FONT COLOR=\"" +
+                    std::string(kRandfarbe) + "\">" + std::string(kFormen[(k + k / kFormen.size()) % kFormen.size()].glyphe) +
+                    "</FONT></TD><TD>" + std::to_string(u + 1) + "&#160;</TD>";
+        }
+        html += std::string(zeigen < netz.untergruppen ? "<TD>\u2026&#160;</TD>" : "") +
+                "<TD BORDER=\"1\" BGCOLOR=\"" + std::string(kOhneUntergruppe) + "\">\u25CB</TD><TD>keine</TD></TR></TABLE>";
+        zeile(legende, html, 14 + 4 * static_cast<std::size_t>(zeigen) + 8);
+        zeile(legende,
+              "Untergruppe: Personen, die untereinander mehr Wahlen austauschen als mit den \u00FCbrigen "
+              "(Modularit\u00E4t)",
+              98);
+    }
+    if (netz.cliquen.size() > 1) {
+        std::vector<std::string> teile;
+        std::vector<std::int32_t> allein;
+        for (std::size_t g = 0; g < netz.cliquen.size(); ++g) {
+            if (netz.cliquen[g].size() == 1)
+                allein.push_back(netz.cliquen[g].front());
+            else
+                teile.push_back(std::to_string(g + 1) + ": " + bereiche(netz.cliquen[g]));
+        }
+        if (!allein.empty())
+            teile.push_back("allein: " + bereiche(allein));
+        aufzaehlung(legende, zielscheibe ? "Cliquen des Berichts: " : "Cliquen des Berichts (getrennt angeordnet): ",
+                    teile);
+    }
+    if (zielscheibe)
+        zeile(legende,
+              std::string("Ringe: so oft gew\u00E4hlt, die Meistgew\u00E4hlten in der Mitte \u00B7 ein Sektor je ") +
+                  (netz.untergruppen > 0 ? "Untergruppe" : "Clique"),
+              80);
+}
+
+// Title and legend form the graph's label above the picture; its fonts grow
+// with the picture so that the title stays legible once the page holds it.
+std::string beschriftung(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
+{
+    Legende legende;
+    linienlegende(legende, selbst);
+    gruppenlegende(legende, netz, scheibe != nullptr);
+    const std::string titel = "Soziogramm: " + std::to_string(netz.n) + " Personen";
+    const std::string werte = "1.1 Symmetrie " + wieimbericht(netz.symmetrie, 5) + " \u00B7 1.2 Verkn\u00FCpftheit " +
+                              wieimbericht(netz.verknuepftheit, 10);
+
+    const Punkt bild = bildgroesse(netz, scheibe);
+    double groesse = 11.0;  // of the legend; the title is half as large again
+    for (int runde = 0; runde < 3; ++runde) {
+        const double breite = std::max(bild.x, textbreite(std::string(legende.laengste, 'x'), groesse));
+        const double hoehe = bild.y + 1.3 * groesse * (static_cast<double>(legende.zeilen.size()) + 3.5);
+        const bool quer = breite > hoehe;
+        const double massstab = std::min({1.0, (quer ? kDruckhoehe : kDruckbreite) / breite,
+                                          (quer ? kDruckbreite : kDruckhoehe) / hoehe});
+        groesse = std::max(11.0, kKleinsteTitelgroesse / massstab / 1.5);
+    }
+    const std::string g = zahl(groesse);
+    std::string html = "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\">";
+    html += "<TR><TD><FONT POINT-SIZE=\"" + zahl(1.5 * groesse) + "\"><B>" + titel + "</B></FONT></TD></TR>";
+    html += "<TR><TD><FONT POINT-SIZE=\"" + zahl(1.2 * groesse) + "\">" + werte + "</FONT></TD></TR>";
+    for (const std::string& z : legende.zeilen)
+        html += "<TR><TD><FONT POINT-SIZE=\"" + g + "\">" + z + "</FONT></TD></TR>";
+    return html + "</TABLE>";
+}
+
+// --- Persons and lines -----------------------------------------------------
+
+bool selbstbeziehungen(const Netz& netz)
+{
+    for (std::int32_t i = 0; i < netz.n; ++i)
+        if ((*netz.matrix)[i][i] != 0)
+            return true;
+    return false;
+}
+
+std::string personenlabel(const Netz& netz, std::int32_t i)
+{
+    if (!mitnamen(netz))
+        return std::to_string(i + 1);
+    // A pale ground keeps the name legible where it crosses a border or a line.
+    return "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" BGCOLOR=\"#FFFFFFB0\"><TR><TD>" +
+           htmltext(netz.namen[i]) + "<FONT POINT-SIZE=\"" + zahl(kNummerngroesse) + "\">" + nummernzusatz(i) +
+           "</FONT></TD></TR></TABLE>";
+}
+
+std::string tooltip(const Netz& netz, std::int32_t i)
+{
+    std::string text = "Person " + std::to_string(i + 1);
+    if (mitnamen(netz) && !netz.vollenamen[i].empty())
+        text += " (" + netz.vollenamen[i] + ")";
+    text += ": " + std::to_string(netz.gewaehlt[i]) + "-mal gew\u00E4hlt";
+    if (netz.untergruppe[i] > 0)
+        text += ", Untergruppe " + std::to_string(netz.untergruppe[i]);
+    text += ", Clique " + std::to_string(netz.clique[i] + 1);
+    const std::int32_t selbst = (*netz.matrix)[i][i];
+    if (selbst != 0)
+        text += std::string(selbst > 0 ? ", w\u00E4hlt sich selbst (" : ", lehnt sich selbst ab (") +
+                std::to_string(selbst) + ")";
+    return dottext(text);
+}
+
+std::string person(const Netz& netz, std::int32_t i, const Punkt* punkt)
+{
+    const auto u = static_cast<std::size_t>(std::max(0, netz.untergruppe[i] - 1));
+    const bool ohne = netz.untergruppe[i] == 0;
+    Anweisung a("\"" + std::to_string(i + 1) + "\"");
+    a.setze("id", "person_" + std::to_string(i + 1));
+    if (mitnamen(netz))
+        a.html("label", personenlabel(netz, i)).setze("fixedsize", "shape");
+    else
+        a.setze("label", personenlabel(netz, i));
+    a.setze("tooltip", tooltip(netz, i))
+        .setze("shape", ohne ? "circle" : kFormen[(u + u / kFormen.size()) % kFormen.size()].name)
+        .setze("fillcolor", ohne ? kOhneUntergruppe : kFuellungen[u % kFuellungen.size()])
+        .setze("width", zahl(netz.durchmesser[i] / 72.0))
+        .setze("height", zahl(netz.durchmesser[i] / 72.0));
+    if (netz.gewaehlt[i] == 0)
+        a.setze("peripheries", "2");
+    if (punkt != nullptr)
+        a.setze("pos", zahl(punkt->x) + "," + zahl(punkt->y) + "!");
+    return a.ende();
+}
+
+// The kinds of line between two persons, each drawn its own way.
+struct Linienart {
+    std::string_view name;   // first word of the line's id
+    std::string_view farbe;  // a list "a;0.5:b" colours the half at the tail a, at the head b
+    bool gestrichelt;
+    std::string_view spitze;  // at the head
+    std::string_view ende;    // at the tail; empty for none
+    double grundbreite;
+};
+
+enum Linie : std::size_t { kWahl, kGegenseitig, kAblehnung, kGegenseitigeAblehnung, kWahlAbgelehnt, kSelbstwahl, kSelbstablehnung };
+
+constexpr std::array<Linienart, 7> kLinien = {{
+    {"wahl", kWahlfarbe, false, "normal", "", 1.0},
+    {"gegenseitig", kGegenseitigfarbe, false, "normal", "normal", 2.0},
+    {"ablehnung", kAblehnungsfarbe, true, "tee", "", 1.0},
+    {"gegenseitigeablehnung", kAblehnungsfarbe, true, "tee", "tee", 1.0},
+    // A choice from tail to head answered by a rejection: the choice's arrow
+    // at the head, the rejection's bar at the tail, each half in its colour.
+    {"wahlabgelehnt", "#CC3311;0.5:#555555", false, "normal", "tee", 1.0},
+    {"selbstwahl", kWahlfarbe, false, "normal", "", 1.0},
+    {"selbstablehnung", kAblehnungsfarbe, true, "tee", "", 1.0},
+}};
+
+std::string linienbreite(const Netz& netz, std::int64_t wert, double grundbreite)
+{
+    const std::int64_t g = netz.groesstewert;
+    const double anteil = g > 1 ? static_cast<double>(std::abs(wert) - 1) / static_cast<double>(g - 1) : 0.0;
+    return zahl(grundbreite + 2.5 * anteil);
+}
+
+std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t nach, std::int64_t wert, bool netzansicht)
+{
+    const Linienart& l = kLinien[art];
+    const bool gegenseitig = art == kGegenseitig;
+    Anweisung a("\"" + std::to_string(von + 1) + "\" -> \"" + std::to_string(nach + 1) + "\"");
+    a.setze("id", std::string(l.name) + "_" + std::to_string(von + 1) + "_" + std::to_string(nach + 1))
+        .setze("color", l.farbe)
+        .setze("penwidth", linienbreite(netz, wert, l.grundbreite))
+        .setze("arrowhead", l.spitze);
+    if (l.gestrichelt)
+        a.setze("style", "dashed");
+    if (!l.ende.empty())
+        a.setze("dir", "both").setze("arrowtail", l.ende);
+    // Choices pull the persons together, mutual ones more; a rejection only
+    // keeps them at a distance.
+    if (netzansicht)
+        a.setze("len", art == kAblehnung || art == kGegenseitigeAblehnung ? "2.2" : gegenseitig ? "0.9" : "1.2")
+            .setze("weight", gegenseitig ? "2" : art == kAblehnung || art == kGegenseitigeAblehnung ? "0.3" : "1");
+    return a.ende();
+}
+
+// One line a pair, never two: Graphviz's router fails on a second edge
+// between the same two persons.
+std::string linien(const Netz& netz, bool netzansicht)
+{
+    const integermatrix& m = *netz.matrix;
+    std::string dot;
+    for (std::int32_t i = 0; i < netz.n; ++i) {
+        if (m[i][i] != 0)
+            dot += linie(netz, m[i][i] > 0 ? kSelbstwahl : kSelbstablehnung, i, i, m[i][i], netzansicht);
+        for (std::int32_t j = i + 1; j < netz.n; ++j) {
+            const std::int32_t hin = m[i][j];
+            const std::int32_t her = m[j][i];
+            const std::int64_t staerker = std::max(std::abs(std::int64_t{hin}), std::abs(std::int64_t{her}));
+            if (hin > 0 && her > 0)
+                dot += linie(netz, kGegenseitig, i, j, staerker, netzansicht);
+            else if (hin < 0 && her < 0)
+                dot += linie(netz, kGegenseitigeAblehnung, i, j, staerker, netzansicht);
+            else if (hin != 0 && her != 0)
+                dot += hin > 0 ? linie(netz, kWahlAbgelehnt, i, j, staerker, netzansicht)
+                               : linie(netz, kWahlAbgelehnt, j, i, staerker, netzansicht);
+            else if (hin != 0)
+                dot += linie(netz, hin > 0 ? kWahl : kAblehnung, i, j, hin, netzansicht);
+            else if (her != 0)
+                dot += linie(netz, her > 0 ? kWahl : kAblehnung, j, i, her, netzansicht);
+        }
+    }
+    return dot;
+}
+
+// --- The whole -------------------------------------------------------------
+
+std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
+{
+    Anweisung g("graph");
+    if (scheibe != nullptr) {
+        // Positions of our own, in points; Graphviz only routes the lines.
+        g.setze("layout", "nop").setze("notranslate", "true").setze("_background", hintergrund(*scheibe));
+    } else {
+        // Forces from a seeded start; Voronoi cells part the persons (the
+        // triangulation that prism needs is missing in a browser's Graphviz,
+        // and uniform scaling spreads large networks far), sep keeps a gap,
+        // pack lays groups that nothing joins beside each other.
+        g.setze("layout", "neato").setze("start", "1").setze("mode", "major").setze("overlap", "voronoi")
+            .setze("sep", "+" + zahl(kLuecke / 2.0)).setze("pack", "true");
+    }
+    g.setze("splines", netz.n >= kGeradeLinienAb ? "line" : "true")
+        .setze("outputorder", "edgesfirst")
+        .setze("bgcolor", "white")
+        .setze("pad", "0.3")
+        .setze("fontname", kSchrift)
+        .setze("labelloc", "t")
+        .setze("charset", "UTF-8")
+        .html("label", beschriftung(netz, scheibe, selbst));
+    return g.ende() + Anweisung("node")
+                          .setze("fontname", kSchrift)
+                          .setze("fontsize", mitnamen(netz) ? zahl(kNamensgroesse) : "12")
+                          .setze("style", "filled")
+                          .setze("color", kRandfarbe)
+                          .setze("fixedsize", "true")
+                          .setze("regular", "true")
+                          .ende() +
+           Anweisung("edge").setze("arrowsize", "0.8").ende();
+}
+
+}  // namespace
+
+std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
+{
+    const auto endet = [datei](std::string_view endung) {
+        if (datei.size() <= endung.size())
+            return false;
+        const std::string_view ende = datei.substr(datei.size() - endung.size());
+        return std::equal(ende.begin(), ende.end(), endung.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    };
+    constexpr std::pair<std::string_view, Bildformat> kEndungen[] = {
+        {".svg", Bildformat::Svg}, {".png", Bildformat::Png}, {".pdf", Bildformat::Pdf}, {".dot", Bildformat::Dot}};
+    for (const auto& [endung, format] : kEndungen)
+        if (endet(endung))
+            return format;
+    return std::nullopt;
+}
+
+std::string SoziogrammDot(const Laufergebnis& ergebnis, Soziogrammart art)
+{
+    const Netz netz = netzaus(ergebnis);
+    const bool selbst = selbstbeziehungen(netz);
+    const bool zielscheibenansicht = art == Soziogrammart::Zielscheibe;
+    const Zielscheibe scheibe = zielscheibenansicht ? zielscheibe(netz) : Zielscheibe();
+    std::string dot = "digraph \"Soziogramm\" {\n" + graphkopf(netz, zielscheibenansicht ? &scheibe : nullptr, selbst);
+    if (zielscheibenansicht)
+        dot += ringbeschriftung(scheibe);
+    for (std::int32_t i = 0; i < netz.n; ++i)
+        dot += person(netz, i, zielscheibenansicht ? &scheibe.punkte[i] : nullptr);
+    return dot + linien(netz, !zielscheibenansicht) + "}\n";
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The sociogram as a graph description in Graphviz's DOT language: persons,
+// lines, legend, layout engine and every attribute in one text, so that any
+// Graphviz (the native renderer, `dot -Tsvg`, Graphviz in a browser) lays it
+// out in one call and draws the same picture. Standard library only.
+
+#include "run/laufergebnis.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class Soziogrammart {
+    Netz,         // force-directed; the persons of a group lie together
+    Zielscheibe,  // rings by the number of times chosen, a sector per subgroup
+};
+
+enum class Bildformat { Svg, Png, Pdf, Dot };
+
+// The format that a file's ending asks for (.svg, .png, .pdf or .dot, in any case).
+std::optional<Bildformat> BildformatZuDatei(std::string_view datei);
+
+// The description of the network of a run that ended with the whole report:
+// node "p" is person p, edge "p" -> "q" the relation of p to q (one edge per
+// pair), the title carries items 1.1 and 1.2 as the report writes them (with
+// a decimal comma). The same result gives the same text.
+std::string SoziogrammDot(const Laufergebnis& ergebnis, Soziogrammart art);
