@@ -6,7 +6,7 @@
 #include "run/fortschritt.h"
 #include "textio/fehler.h"
 #include "textio/umwandlung.h"
-#include "web/platzhalterdot.h"
+#include "zusatz/soziogrammdot.h"
 #include "zusatz/zusatzlauf.h"
 
 #include <emscripten/emscripten.h>
@@ -84,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE const char* quarvelin_soziogramm_dot(int art)
 {
     dot.clear();
     if (letztes && letztes->art == Berichtsart::Vollstaendig)
-        dot = PlatzhalterDot(*letztes, art == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz);
+        dot = SoziogrammDot(*letztes, art == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz);
     return dot.c_str();
 }
 

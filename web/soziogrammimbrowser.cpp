@@ -1,16 +1,15 @@
-// The page draws the sociogram itself, with Graphviz in the browser; the
-// run's own drawing functions have no Graphviz here.
+// The page lays the sociogram's description out itself, with Graphviz in the
+// browser; the module has no Graphviz to draw a picture with.
 
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
 
-namespace {
+#include <algorithm>
 
-[[noreturn]] void imbrowser() { Fail("Im Browser zeichnet die Seite das Soziogramm"); }
-
-}  // namespace
-
-std::string SoziogrammZeichnen(const Laufergebnis&, Soziogrammart, Bildformat) { imbrowser(); }
-
-void SoziogrammSchreiben(const std::string&, const Laufergebnis&, Soziogrammart) { imbrowser(); }
+std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
+{
+    if (std::any_of(formate.begin(), formate.end(), [](Bildformat f) { return f != Bildformat::Dot; }))
+        Fail("Im Browser zeichnet die Seite das Soziogramm");
+    return std::vector<std::string>(formate.size(), std::string(dot));
+}

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <numbers>
 #include <numeric>
@@ -69,8 +70,15 @@ struct Punkt {
 std::string zahl(double wert)
 {
     char text[32];
+#if __cpp_lib_to_chars >= 201611L
     const auto [ende, fehler] = std::to_chars(std::begin(text), std::end(text), wert, std::chars_format::fixed, 2);
     return fehler == std::errc() ? std::string(text, ende) : "0";
+#else
+    // A library without to_chars for doubles (WebAssembly's): printf rounds
+    // the same way, and there the locale is always C.
+    const int laenge = std::snprintf(text, sizeof text, "%.2f", wert);
+    return laenge > 0 && laenge < static_cast<int>(sizeof text) ? std::string(text, static_cast<std::size_t>(laenge)) : "0";
+#endif
 }
 
 // A value as the report writes it, with the decimal comma of German text.

@@ -40,6 +40,11 @@ export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbe
     arbeitsmappe: lesen('out.xlsx') };
 }
 
+// The sociogram's description of the module's last run.
+export function wasmDot(kern, ansicht) {
+  return Buffer.from(kern.UTF8ToString(kern._quarvelin_soziogramm_dot(ansicht === 'zielscheibe' ? 1 : 0)));
+}
+
 // A German locale for the CLI, built once: a fresh machine may have none.
 let deutsch = null;
 function deutscheUmgebung() {
@@ -54,7 +59,7 @@ function deutscheUmgebung() {
 
 // The same run by the native CLI: its out.txt (and out.xlsx) and its message
 // on standard error. sprache 'de' gives the decimal comma.
-export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null } = {}) {
+export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null, ansicht = null } = {}) {
   const ordner = mkdtempSync(join(tmpdir(), 'quarvelin-cli-'));
   try {
     writeFileSync(join(ordner, 'in.txt'), eingabe);
@@ -65,11 +70,13 @@ export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = fal
       args.push(`--${name}`, text);
     if (arbeitsmappe)
       args.push('--arbeitsmappe', 'out.xlsx');
+    if (ansicht)
+      args.push('--soziogramm', 'out.dot', '--soziogramm-art', ansicht);
     const umgebung = sprache === 'de' ? { ...deutscheUmgebung(), LC_ALL: 'de_DE.UTF-8' } : { LC_ALL: 'C.UTF-8' };
     const r = spawnSync(cli, args, { env: { ...process.env, ...umgebung }, encoding: 'buffer' });
     const datei = (name) => (existsSync(join(ordner, name)) ? readFileSync(join(ordner, name)) : null);
     return { status: r.status, stderr: r.stderr.toString('utf8'), bericht: datei('out.txt'),
-      arbeitsmappe: datei('out.xlsx') };
+      arbeitsmappe: datei('out.xlsx'), dot: datei('out.dot') };
   } finally {
     rmSync(ordner, { recursive: true, force: true });
   }

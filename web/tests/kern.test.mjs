@@ -4,7 +4,10 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { cliLauf, cliVorhanden, goldeneFaelle, kernLaden, netz, wasmLauf, zufall, zufallsfall } from './faelle.mjs';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { cliLauf, cliVorhanden, goldeneFaelle, kernLaden, netz, oben, wasmDot, wasmLauf, zufall, zufallsfall } from './faelle.mjs';
 
 const kern = await kernLaden();
 
@@ -56,6 +59,33 @@ test('a German decimal symbol and a large network', { skip: !cliVorhanden() && '
     const web = wasmLauf(kern, eingabe, texte, { dezimalzeichen: ',' });
     assert.equal(web.meldung === null ? '' : `${web.meldung}\n`, nativ.stderr, JSON.stringify(texte));
     assert.ok(web.bericht.equals(nativ.bericht), unterschied(web.bericht, nativ.bericht));
+  }
+});
+
+test('the sociogram\'s description is the CLI\'s, in both views, with names and without', { skip: !cliVorhanden() && 'no native CLI' }, () => {
+  const z = zufall(31);
+  const faelle = [
+    { eingabe: readFileSync(join(oben, 'examples/schulklasse/in.txt')) },
+    { eingabe: Buffer.from(netz(z, 6, 0.4, -2, 3)), namen: Buffer.from('Anna\nBen\nÇelik\nDörte\nEmil\nFrida Maria von Hohenstein\n') },
+    { eingabe: Buffer.from(netz(z, 60, 0.06)) },
+  ];
+  for (const [k, { eingabe, namen }] of faelle.entries())
+    for (const ansicht of ['netz', 'zielscheibe']) {
+      const nativ = cliLauf(eingabe, {}, { namen, ansicht });
+      assert.equal(nativ.status, 0, nativ.stderr);
+      assert.equal(wasmLauf(kern, eingabe, {}, { namen }).meldung, null);
+      assert.ok(wasmDot(kern, ansicht).equals(nativ.dot), `case ${k}, ${ansicht}`);
+    }
+});
+
+test('a faulty names file fails with the CLI\'s message before out.txt is written', { skip: !cliVorhanden() && 'no native CLI' }, () => {
+  const eingabe = Buffer.from('0 1\r\n1 0');
+  for (const namen of [Buffer.from('Anna\n'), Buffer.from('Anna\nBen\nCem\n')]) {
+    const nativ = cliLauf(eingabe, {}, { namen });
+    const web = wasmLauf(kern, eingabe, {}, { namen });
+    assert.equal(nativ.status, 1);
+    assert.equal(`${web.meldung}\n`, nativ.stderr);
+    assert.equal(web.bericht, null);
   }
 });
 

@@ -109,12 +109,15 @@ test('the workbook holds the cells of the CLI\'s', async () => {
 
 test('the sociogram in the page: a node for every person, in either view, and its pictures to save', async () => {
   const n = 14;
+  const namen = Array.from({ length: n }, (_, p) => `Kind ${String.fromCharCode(65 + p)}ö`);
   for (const ansicht of ['netz', 'zielscheibe']) {
-    await rechnen(Buffer.from(netz(zufall(5), n, 0.2)), {}, { soziogramm: true, ansicht });
+    await rechnen(Buffer.from(netz(zufall(5), n, 0.2)), {}, { soziogramm: true, ansicht, namen: Buffer.from(namen.join('\n')) });
     assert.equal(await meldung(), null);
     const knoten = await seite.locator('#bild svg g.node > title').allTextContents();
     for (let p = 1; p <= n; ++p)
       assert.ok(knoten.includes(String(p)), `${ansicht}: person ${p} not among ${knoten}`);
+    const texte = (await seite.locator('#bild svg text').allTextContents()).join('|');
+    assert.ok(texte.includes(namen[7]), `${ansicht}: ${namen[7]} not in ${texte}`);
     await seite.locator('#bild-png').waitFor();
     assert.match((await speichern('bild-svg')).toString('utf8'), /<svg[\s>]/);
     assert.ok((await speichern('bild-png')).subarray(1, 4).equals(Buffer.from('PNG')));
