@@ -26,9 +26,10 @@ if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then
 fi
 # The page: emscripten (its optimiser needs acorn), npm for Graphviz in wasm
 # and playwright-core, dpkg-dev to unpack the libraries' Debian sources, and
-# Chromium for the page's tests.
+# for the page's tests Chromium, openpyxl and the locale sources that give the
+# CLI its German decimals.
 if [ "$mode" = test ] || [ "$mode" = web ]; then
-  packages+=(emscripten node-acorn dpkg-dev chromium python3-openpyxl)
+  packages+=(emscripten node-acorn dpkg-dev chromium python3-openpyxl locales)
   # A Node.js from elsewhere brings its own npm, which Debian's would clash with.
   command -v npm >/dev/null || packages+=(nodejs npm)
 fi
@@ -82,6 +83,12 @@ web() {
   echo "== the page is $top/build-web/quarvelin.html ($(du -k build-web/quarvelin.html | cut -f1) KB)"
 }
 
+# The module under Node against the CLI of build/, then the page in Chromium.
+webtests() {
+  node --test web/tests/kern.test.mjs
+  node --test web/tests/seite.test.mjs
+}
+
 case "$mode" in
 run)
   build build
@@ -103,6 +110,9 @@ test)
   soft
   echo "== on ARM64 under qemu"
   aarch64
+  echo "== the page: the module under Node, the page in Chromium"
+  web
+  webtests
   ;;
 aarch64)
   build build
