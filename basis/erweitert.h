@@ -166,6 +166,53 @@ private:
 
     constexpr int Feld() const { return se_ & 0x7FFF; }
 
+    // WebAssembly has no 128-bit shift by a variable count and no 64×64→128
+    // multiply: each is a library call there, through memory. In 64-bit
+    // halves they stay in registers; elsewhere the plain operators are best.
+    static constexpr U128 Links(U128 m, int s)  // 0 <= s < 128
+    {
+#ifdef __wasm__
+        const auto unten = static_cast<std::uint64_t>(m);
+        const auto oben = static_cast<std::uint64_t>(m >> 64);
+        if (s == 0)
+            return m;
+        if (s >= 64)
+            return static_cast<U128>(unten << (s - 64)) << 64;
+        return (static_cast<U128>((oben << s) | (unten >> (64 - s))) << 64) | (unten << s);
+#else
+        return m << s;
+#endif
+    }
+    static constexpr U128 Rechts(U128 m, int s)  // 0 <= s < 128
+    {
+#ifdef __wasm__
+        const auto unten = static_cast<std::uint64_t>(m);
+        const auto oben = static_cast<std::uint64_t>(m >> 64);
+        if (s == 0)
+            return m;
+        if (s >= 64)
+            return oben >> (s - 64);
+        return (static_cast<U128>(oben >> s) << 64) | (unten >> s) | (oben << (64 - s));
+#else
+        return m >> s;
+#endif
+    }
+    static constexpr U128 Mal(std::uint64_t a, std::uint64_t b)
+    {
+#ifdef __wasm__
+        constexpr std::uint64_t kHalb = 0xFFFF'FFFFu;
+        const std::uint64_t p00 = (a & kHalb) * (b & kHalb);
+        const std::uint64_t p01 = (a & kHalb) * (b >> 32);
+        const std::uint64_t p10 = (a >> 32) * (b & kHalb);
+        const std::uint64_t p11 = (a >> 32) * (b >> 32);
+        const std::uint64_t mitte = (p00 >> 32) + (p01 & kHalb) + (p10 & kHalb);
+        const std::uint64_t oben = p11 + (p01 >> 32) + (p10 >> 32) + (mitte >> 32);
+        return (static_cast<U128>(oben) << 64) | ((mitte << 32) | (p00 & kHalb));
+#else
+        return static_cast<U128>(a) * b;
+#endif
+    }
+
     // Finite and not zero: denormals come back normalised.
     static constexpr Zerlegt Auspacken(Erweitert80 x)
     {
@@ -214,7 +261,7 @@ private:
     {
         const auto hoch = static_cast<std::uint64_t>(m >> 64);
         const int schub = hoch != 0 ? std::countl_zero(hoch) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
-        m <<= schub;
+        m = Links(m, schub);
         e -= schub;
         int feld = e + 127 + kBias;
         int weg = 64;
@@ -225,9 +272,9 @@ private:
         std::uint64_t sig = 0;
         bool aufrunden = false;
         if (weg < 128) {
-            sig = static_cast<std::uint64_t>(m >> weg);
-            const U128 rest = m & ((U128{1} << weg) - 1);
-            const U128 halb = U128{1} << (weg - 1);
+            sig = static_cast<std::uint64_t>(Rechts(m, weg));
+            const U128 rest = m & (Links(1, weg) - 1);
+            const U128 halb = Links(1, weg - 1);
             aufrunden = rest > halb || (rest == halb && (sig & 1) != 0);
         } else if (weg == 128) {
             aufrunden = m > (U128{1} << 127);
@@ -277,8 +324,8 @@ private:
         if (abstand >= 128) {
             my = 1;
         } else if (abstand > 0) {
-            const bool verloren = (my & ((U128{1} << abstand) - 1)) != 0;
-            my = (my >> abstand) | (verloren ? 1 : 0);
+            const bool verloren = (my & (Links(1, abstand) - 1)) != 0;
+            my = Rechts(my, abstand) | (verloren ? 1 : 0);
         }
         if (x.negativ == y.negativ)
             return Runden(x.negativ, x.exponent - 126, mx + my);
@@ -302,8 +349,7 @@ private:
             return AusBits(negativ ? 0x8000 : 0, 0);
         const Zerlegt x = Auspacken(a);
         const Zerlegt y = Auspacken(b);
-        return Runden(negativ, x.exponent + y.exponent - 126,
-                      static_cast<U128>(x.signifikand) * y.signifikand);
+        return Runden(negativ, x.exponent + y.exponent - 126, Mal(x.signifikand, y.signifikand));
     }
 
     static constexpr Erweitert80 Quotient(Erweitert80 a, Erweitert80 b)

@@ -16,7 +16,9 @@ export async function kernLaden() {
   const require = createRequire(import.meta.url);
   const QuarvelinKern = require(join(webBau, 'web/quarvelin-kern.js'));
   const meldungen = [];
-  const kern = await QuarvelinKern({ onFortschritt: (schritt, erledigt, gesamt) => meldungen.push({ schritt, erledigt, gesamt }) });
+  const kern = await QuarvelinKern({
+    onFortschritt: (schritt, erledigt, gesamt) => meldungen.push({ schritt, erledigt, gesamt, zeit: performance.now() }),
+  });
   kern.fortschritt = meldungen;
   return kern;
 }
