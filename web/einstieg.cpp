@@ -6,6 +6,7 @@
 #include "run/fortschritt.h"
 #include "textio/fehler.h"
 #include "textio/umwandlung.h"
+#include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogrammdot.h"
 #include "zusatz/zusatzlauf.h"
 
@@ -76,6 +77,23 @@ EMSCRIPTEN_KEEPALIVE int quarvelin_lauf(const char* ordner, const char* gewicht,
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quarvelin_meldung() { return meldung.c_str(); }
+
+// The last run's workbook again, now with the sociogram that the page drew
+// (a PNG) on a last sheet, as the CLI's has with both asked for. The run's
+// folder is still the working directory.
+EMSCRIPTEN_KEEPALIVE int quarvelin_arbeitsmappe_mit_bild(const char* png, int laenge)
+{
+    meldung.clear();
+    try {
+        if (!letztes)
+            Fail("Es gibt keinen Lauf, dessen Arbeitsmappe das Bild aufnehmen könnte");
+        const std::string_view bild(png, static_cast<std::size_t>(laenge));
+        GanzSchreiben("out.xlsx", [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, *letztes, bild); });
+    } catch (...) {
+        meldung = DisplayText(MessageOf(std::current_exception()));
+    }
+    return meldung.empty() ? 0 : 1;
+}
 
 // The sociogram of the last run as a graph in the DOT language (art 0: the
 // network, 1: the target), for Graphviz in the page; empty when the last run

@@ -56,11 +56,30 @@ async function zeichnen(dot) {
   return viz.renderString(dot, { format: 'svg', engine: verfahren(dot) });
 }
 
+// The workbook once more, with the picture the page made of the sociogram.
+function mappeMitBild(kern, png) {
+  const zeiger = kern._malloc(png.byteLength);
+  try {
+    kern.HEAPU8.set(new Uint8Array(png), zeiger);
+    const fehler = kern._quarvelin_arbeitsmappe_mit_bild(zeiger, png.byteLength);
+    return { art: 'mappe', meldung: fehler ? kern.UTF8ToString(kern._quarvelin_meldung()) : null,
+      arbeitsmappe: fehler ? null : lesen(kern, 'out.xlsx') };
+  } finally {
+    kern._free(zeiger);
+  }
+}
+
 onmessage = async (nachricht) => {
   const auftrag = nachricht.data;
+  if (auftrag.art === 'mappe') {
+    const antwort = mappeMitBild(await kernBereit, auftrag.png);
+    postMessage(antwort, antwort.arbeitsmappe ? [antwort.arbeitsmappe.buffer] : []);
+    return;
+  }
   try {
     const kern = await kernBereit;
     const ergebnis = rechnen(kern, auftrag);
+    ergebnis.bildFolgt = auftrag.soziogramm && Boolean(ergebnis.dot);
     const weiter = [ergebnis.bericht, ergebnis.arbeitsmappe].filter(Boolean).map((b) => b.buffer);
     postMessage(ergebnis, weiter);
     if (auftrag.soziogramm && ergebnis.dot)

@@ -11,6 +11,9 @@ const bearbeitet = new Set();
 const adressen = [];
 let arbeiter = null;
 let laeuft = false;
+// A workbook that waits for the sociogram's picture for its last sheet, and
+// whether the worker has finished the run meanwhile.
+const warten = { mappe: null, ende: false };
 
 // The decimal symbol of the browser's language, as the CLI takes LC_NUMERIC's.
 function dezimalzeichen() {
@@ -73,6 +76,8 @@ function anbieten(id, url) {
 function zuruecksetzen() {
   for (const url of adressen.splice(0))
     URL.revokeObjectURL(url);
+  warten.mappe = null;
+  warten.ende = false;
   $('fehler').hidden = true;
   $('fehler').textContent = '';
   $('ergebnis').hidden = true;
@@ -122,14 +127,29 @@ function fortschrittZeigen({ schritt, erledigt, gesamt }) {
   $('schritt').textContent = `${schritt}: ${erledigt} von ${gesamt}`;
 }
 
-function ergebnisZeigen({ meldung, bericht, arbeitsmappe }) {
+function mappeAnbieten(arbeitsmappe) {
+  anbieten('out-xlsx', adresse(arbeitsmappe, 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'));
+}
+
+// The workbook is offered as it is (no picture could be made) or as the
+// worker wrote it again with the picture.
+function mappeFertig(arbeitsmappe) {
+  if (arbeitsmappe)
+    mappeAnbieten(arbeitsmappe);
+  warten.mappe = null;
+  if (warten.ende)
+    laufBeendet();
+}
+
+function ergebnisZeigen({ meldung, bericht, arbeitsmappe, bildFolgt }) {
   if (meldung !== null)
     fehlerZeigen(meldung);
   if (bericht)
     anbieten('out-txt', adresse(bericht, 'text/plain'));
-  if (arbeitsmappe)
-    anbieten('out-xlsx', adresse(arbeitsmappe,
-      'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'));
+  if (arbeitsmappe && bildFolgt)
+    warten.mappe = arbeitsmappe;
+  else if (arbeitsmappe)
+    mappeAnbieten(arbeitsmappe);
   $('ergebnis').hidden = !bericht;
   $('schritt').textContent = meldung === null ? 'Fertig.' : 'Abgebrochen.';
   if (bericht && meldung === null)
@@ -148,8 +168,17 @@ function pngAnbieten(svgText, svg) {
     stift.fillStyle = '#fff';
     stift.fillRect(0, 0, leinwand.width, leinwand.height);
     stift.drawImage(bild, 0, 0, leinwand.width, leinwand.height);
-    leinwand.toBlob((png) => { if (png) anbieten('bild-png', adresse(png, 'image/png')); }, 'image/png');
+    leinwand.toBlob(async (png) => {
+      if (!png)
+        return mappeFertig(warten.mappe);
+      anbieten('bild-png', adresse(png, 'image/png'));
+      if (warten.mappe) {
+        const bytes = await png.arrayBuffer();
+        arbeiter.postMessage({ art: 'mappe', png: bytes }, [bytes]);
+      }
+    }, 'image/png');
   };
+  bild.onerror = () => mappeFertig(warten.mappe);
   bild.src = adresse(svgText, 'image/svg+xml');
 }
 
@@ -176,8 +205,20 @@ function empfangen(n) {
   case 'fortschritt': fortschrittZeigen(n); break;
   case 'fertig': ergebnisZeigen(n); break;
   case 'bild': bildZeigen(n.svg); break;
-  case 'abbruch': fehlerZeigen(`Die Berechnung im Browser ist abgebrochen: ${n.text}`); break;
-  case 'ende': laufBeendet(); break;
+  case 'abbruch':
+    fehlerZeigen(`Die Berechnung im Browser ist abgebrochen: ${n.text}`);
+    mappeFertig(warten.mappe);
+    break;
+  case 'mappe':
+    if (n.meldung !== null)
+      fehlerZeigen(n.meldung);
+    mappeFertig(n.arbeitsmappe);
+    break;
+  case 'ende':
+    warten.ende = true;
+    if (!warten.mappe)
+      laufBeendet();
+    break;
   }
 }
 

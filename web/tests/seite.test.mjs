@@ -81,30 +81,32 @@ test('out.txt of the example and of class networks, byte for byte as the CLI wri
   }
 });
 
-// Every cell of every sheet, read by openpyxl, as a list per sheet.
+// Every cell of every sheet, read by openpyxl, and the number of its pictures.
 function zellen(datei) {
   const lesen = 'import json, sys, openpyxl\n'
     + 'm = openpyxl.load_workbook(sys.argv[1])\n'
-    + 'print(json.dumps({b.title: [[c for c in z] for z in b.iter_rows(values_only=True)] for b in m.worksheets}))';
+    + 'print(json.dumps({b.title: [len(b._images), [list(z) for z in b.iter_rows(values_only=True)]] for b in m.worksheets}))';
   const r = spawnSync('/usr/bin/python3', ['-c', lesen, datei], { encoding: 'utf8' });
   assert.equal(r.status, 0, r.stderr);
   return JSON.parse(r.stdout);
 }
 
-test('the workbook holds the cells of the CLI\'s', async () => {
+test('the workbook holds the cells of the CLI\'s, with the sociogram on its last sheet when both are asked for', async () => {
   const eingabe = Buffer.from(netz(zufall(99), 9, 0.3));
   const texte = { gewicht: '1,5' };
-  const nativ = cliLauf(eingabe, texte, { sprache: 'de', arbeitsmappe: true });
-  await rechnen(eingabe, texte, { arbeitsmappe: true });
-  assert.equal(await meldung(), null);
-  assert.ok((await speichern('out-txt')).equals(nativ.bericht));
-  const web = join(webBau, 'seite-test.xlsx');
-  const cli = join(webBau, 'seite-test-cli.xlsx');
-  writeFileSync(web, await speichern('out-xlsx'));
-  writeFileSync(cli, nativ.arbeitsmappe);
-  const blaetter = zellen(web);
-  assert.ok(Object.keys(blaetter).length >= 2, Object.keys(blaetter).join());
-  assert.deepEqual(blaetter, zellen(cli));
+  for (const soziogramm of [false, true]) {
+    const nativ = cliLauf(eingabe, texte, { sprache: 'de', arbeitsmappe: true, ansicht: soziogramm ? 'netz' : null });
+    await rechnen(eingabe, texte, { arbeitsmappe: true, soziogramm });
+    assert.equal(await meldung(), null);
+    assert.ok((await speichern('out-txt')).equals(nativ.bericht));
+    const web = join(webBau, 'seite-test.xlsx');
+    const cli = join(webBau, 'seite-test-cli.xlsx');
+    writeFileSync(web, await speichern('out-xlsx'));
+    writeFileSync(cli, nativ.arbeitsmappe);
+    const blaetter = zellen(web);
+    assert.equal('Soziogramm' in blaetter, soziogramm, Object.keys(blaetter).join());
+    assert.deepEqual(blaetter, zellen(cli));
+  }
 });
 
 test('the sociogram in the page: a node for every person, in either view, and its pictures to save', async () => {
