@@ -4,6 +4,7 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
+#include "textio/namen.h"
 #include "textio/textfile.h"
 
 #include <cerrno>
@@ -64,6 +65,29 @@ void dateischreiben(const std::string& datei, std::string_view bytes)
         FailSystemError();
 }
 
+// One layout gives the sociogram's file, its PDF and, when the workbook is
+// asked too, the workbook's PNG, which it returns.
+std::string soziogrammeschreiben(const Laufergebnis& ergebnis, const Zusatzausgaben& zusaetze)
+{
+    std::vector<std::pair<std::string, Bildformat>> dateien;
+    if (!zusaetze.soziogramm.empty())
+        dateien.emplace_back(zusaetze.soziogramm, BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg));
+    if (!zusaetze.soziogrammpdf.empty())
+        dateien.emplace_back(zusaetze.soziogrammpdf, Bildformat::Pdf);
+    if (dateien.empty())
+        return std::string();
+    std::vector<Bildformat> formate;
+    for (const auto& datei : dateien)
+        formate.push_back(datei.second);
+    const bool mappe = !zusaetze.arbeitsmappe.empty() && !zusaetze.soziogramm.empty();
+    if (mappe)
+        formate.push_back(Bildformat::Png);
+    const std::vector<std::string> bilder = SoziogrammZeichnen(SoziogrammDot(ergebnis, zusaetze.soziogrammart), formate);
+    for (std::size_t d = 0; d < dateien.size(); ++d)
+        GanzSchreiben(dateien[d].first, bilder[d]);
+    return mappe ? bilder.back() : std::string();
+}
+
 }  // namespace
 
 void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben)
@@ -86,24 +110,20 @@ void GanzSchreiben(const std::string& datei, std::string_view bytes)
 
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
-    const Laufergebnis ergebnis = Analyse(texte, [&] {
+    std::vector<std::string> namen = NamenLesen(zusaetze.namen);
+    Laufergebnis ergebnis = Analyse(texte, [&] {
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
+        entfernen(zusaetze.soziogrammpdf);
     });
     // The not-square text has no network to draw.
     const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
-    // One layout gives the file and, when the workbook is asked too, its PNG.
-    std::string bild;
-    if (!zusaetze.soziogramm.empty() && netz) {
-        std::vector<Bildformat> formate{BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg)};
-        if (!zusaetze.arbeitsmappe.empty())
-            formate.push_back(Bildformat::Png);
-        const std::vector<std::string> bilder =
-            SoziogrammZeichnen(SoziogrammDot(ergebnis, zusaetze.soziogrammart), formate);
-        GanzSchreiben(zusaetze.soziogramm, bilder.front());
-        if (bilder.size() > 1)
-            bild = bilder.back();
+    if (netz && !namen.empty()) {
+        // in.txt may have changed since the names were counted.
+        NamenAnzahlPruefen(namen, ergebnis.n, zusaetze.namen.empty() ? kNamensdatei : zusaetze.namen);
+        ergebnis.namen = std::move(namen);
     }
+    const std::string bild = netz ? soziogrammeschreiben(ergebnis, zusaetze) : std::string();
     if (!zusaetze.arbeitsmappe.empty()) {
         // With both asked for, the workbook shows the same picture on a sheet of its own.
         GanzSchreiben(zusaetze.arbeitsmappe,
