@@ -551,4 +551,34 @@ TEST(Soziogramm, WrongEndingOrViewIsAUsageErrorBeforeTheRun)
     }
 }
 
+// Pango wants a thread for its fonts; where none can be started GLib used to
+// end the process with a trap. Now the run ends with a message instead.
+TEST(Soziogramm, NoThreadForTheFontsEndsTheRunWithAMessage)
+{
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "a statically linked program takes no preloaded library";
+    TempFolder frei;
+    WriteBytes(frei.path() / "in.txt", kKlein);
+    ASSERT_EQ(RunCli(frei.path(), {}).status, 0);
+    const std::string bericht = ReadBytes(frei.path() / "out.txt");
+    for (const char* datei : {"s.svg", "s.png", "s.pdf"}) {
+        SCOPED_TRACE(datei);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kKlein);
+        const fs::path protokoll = folder.path() / "verweigert";
+        const Umgebungsvariable vorladen("LD_PRELOAD", QUARVELIN_THREADSPERRE);
+        const Umgebungsvariable regel("QUARVELIN_THREADSPERRE", "1+");
+        const Umgebungsvariable notiz("QUARVELIN_THREADSPERRE_PROTOKOLL", protokoll.string());
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", datei});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler,
+                  "Das Soziogramm kann nicht gezeichnet werden: das System l\u00E4sst keinen weiteren Thread zu.\n");
+        EXPECT_FALSE(ReadBytes(protokoll).empty()) << "no thread was refused";
+        EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == bericht);
+        EXPECT_FALSE(fs::exists(folder.path() / datei));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3)
+            << "only in.txt, out.txt and the refusals";
+    }
+}
+
 }  // namespace
