@@ -17,9 +17,10 @@ cd "$top"
 # the sociogram loads at run time (neato, sfdp, svg, png by cairo).
 packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xdotool fonts-dejavu-core fonts-liberation
-          libxlsxwriter-dev libgraphviz-dev)
+          libxlsxwriter-dev libgraphviz-dev zlib1g-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev python3-openpyxl python3-networkx)
+  packages+=(clang libclang-rt-14-dev python3-openpyxl python3-networkx
+            valgrind graphviz poppler-utils)
 fi
 if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then
   packages+=(g++-aarch64-linux-gnu qemu-user-static googletest)

@@ -39,30 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// An environment variable for the programs this test starts, then the old value.
-class Umgebungsvariable {
-public:
-    Umgebungsvariable(const char* name, const std::string& wert) : name_(name)
-    {
-        if (const char* alt = std::getenv(name))
-            alt_ = alt;
-        ::setenv(name, wert.c_str(), 1);
-    }
-    ~Umgebungsvariable()
-    {
-        if (alt_)
-            ::setenv(name_, alt_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    Umgebungsvariable(const Umgebungsvariable&) = delete;
-    Umgebungsvariable& operator=(const Umgebungsvariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> alt_;
-};
-
 // A file-size limit for the programs this test starts. The test itself only
 // writes small files meanwhile.
 class Dateigroessengrenze {

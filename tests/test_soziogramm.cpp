@@ -1,6 +1,7 @@
 // The sociogram as quarvelin-cli writes it, read back from the SVG that
 // Graphviz made: one group per person and one per line, each with its title.
 
+#include "bench/netzgenerator.h"
 #include "testhilfe.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,16 @@ namespace fs = std::filesystem;
 const bool kFremdeLeckeUebergangen = (FremdeLeckeUebergehen(), true);
 
 struct Person {
-    int ellipsen = 0;
-    bool rund = true;
+    int raender = 0;  // drawn outlines: two for a person nobody chooses
     std::string fuellung;
+    std::string titel;  // the tooltip
 };
 
 struct Linie {
-    std::string art;  // the id's first word: wahl, gegenseitig, ablehnung, gegenseitigeablehnung
+    std::string art;  // the id's first word: wahl, gegenseitig, ablehnung, ...
     int von = 0;
     int nach = 0;
-    std::string farbe;
+    std::set<std::string> farben;  // of the strokes
     bool gestrichelt = false;
     int spitzen = 0;
 };
@@ -40,6 +41,8 @@ struct Bild {
     std::string text;
 };
 
+const std::string kRand = "#333333";
+
 std::string Attribut(const std::string& element, const std::string& name)
 {
     const std::string muster = " " + name + "=\"";
@@ -47,10 +50,12 @@ std::string Attribut(const std::string& element, const std::string& name)
     if (von == std::string::npos)
         return "";
     const std::size_t anfang = von + muster.size();
-    return element.substr(anfang, element.find('"', anfang) - anfang);
+    std::string wert = element.substr(anfang, element.find('"', anfang) - anfang);
+    std::transform(wert.begin(), wert.end(), wert.begin(), [](unsigned char c) { return std::tolower(c); });
+    return wert;
 }
 
-// The elements <art ...> of a piece of SVG, for each of the given arts.
+// The shape elements of a piece of SVG.
 std::vector<std::string> Elemente(const std::string& stueck)
 {
     std::vector<std::string> elemente;
@@ -62,8 +67,51 @@ std::vector<std::string> Elemente(const std::string& stueck)
     return elemente;
 }
 
+void PersonLesen(Person& p, const std::string& stueck)
+{
+    const std::size_t a = stueck.find("<a ");
+    if (a != std::string::npos)
+        p.titel = stueck.substr(a, stueck.find('>', a) - a);
+    for (const std::string& t : Elemente(stueck)) {
+        if (Attribut(t, "stroke") != kRand)
+            continue;
+        ++p.raender;
+        if (p.fuellung.empty() && Attribut(t, "fill") != "none")
+            p.fuellung = Attribut(t, "fill");
+    }
+}
+
+Linie LinieLesen(const std::vector<std::string>& teile, const std::string& stueck)
+{
+    Linie l;
+    l.art = teile.at(0);
+    l.von = std::stoi(teile.at(1));
+    l.nach = std::stoi(teile.at(2));
+    for (const std::string& t : Elemente(stueck)) {
+        l.farben.insert(Attribut(t, "stroke"));
+        if (t.rfind("<path", 0) == 0)
+            l.gestrichelt = l.gestrichelt || !Attribut(t, "stroke-dasharray").empty();
+        else if (t.rfind("<polygon", 0) == 0)
+            ++l.spitzen;
+    }
+    return l;
+}
+
+std::vector<std::string> Teile(const std::string& id)
+{
+    std::vector<std::string> teile;
+    for (std::size_t von = 0;;) {
+        const std::size_t bis = id.find('_', von);
+        teile.push_back(id.substr(von, bis - von));
+        if (bis == std::string::npos)
+            return teile;
+        von = bis + 1;
+    }
+}
+
 // Graphviz puts a comment before every node and edge group; the text between
-// two of them is one group, headed <g id="art_von[_nach]" class="node|edge">.
+// two of them is one group, headed <g id="person_p" class="node"> or
+// <g id="art_von_nach" class="edge">. The rings' labels are nodes of no person.
 Bild Lesen(const std::string& svg)
 {
     Bild bild;
@@ -76,45 +124,14 @@ Bild Lesen(const std::string& svg)
         const std::size_t kopf = stueck.find("<g id=\"");
         if (kopf == std::string::npos)
             continue;
-        const std::string id = Attribut(stueck.substr(kopf), "id");
+        const std::vector<std::string> teile = Teile(Attribut(stueck.substr(kopf), "id"));
         const std::string klasse = Attribut(stueck.substr(kopf), "class");
-        if (klasse != "node" && klasse != "edge")
-            continue;
-        std::vector<std::string> teile;
-        for (std::size_t von = 0;;) {
-            const std::size_t bis = id.find('_', von);
-            teile.push_back(id.substr(von, bis - von));
-            if (bis == std::string::npos)
-                break;
-            von = bis + 1;
-        }
-        if (klasse == "node") {
-            EXPECT_EQ(teile.size(), 2u) << id;
-            EXPECT_EQ(teile[0], "person") << id;
-            Person& p = bild.personen[std::stoi(teile.at(1))];
-            for (const std::string& t : Elemente(stueck)) {
-                if (t.rfind("<ellipse", 0) != 0)
-                    continue;
-                ++p.ellipsen;
-                p.rund = p.rund && Attribut(t, "rx") == Attribut(t, "ry");
-                if (p.fuellung.empty() && Attribut(t, "fill") != "none")
-                    p.fuellung = Attribut(t, "fill");
-            }
-        } else {
-            EXPECT_EQ(teile.size(), 3u) << id;
-            Linie l;
-            l.art = teile.at(0);
-            l.von = std::stoi(teile.at(1));
-            l.nach = std::stoi(teile.at(2));
-            for (const std::string& t : Elemente(stueck)) {
-                if (t.rfind("<path", 0) == 0) {
-                    l.farbe = Attribut(t, "stroke");
-                    l.gestrichelt = !Attribut(t, "stroke-dasharray").empty();
-                } else if (t.rfind("<polygon", 0) == 0) {
-                    ++l.spitzen;
-                }
-            }
-            bild.linien.push_back(l);
+        if (klasse == "node" && teile[0] == "person") {
+            EXPECT_EQ(teile.size(), 2u);
+            PersonLesen(bild.personen[std::stoi(teile.at(1))], stueck);
+        } else if (klasse == "edge") {
+            EXPECT_EQ(teile.size(), 3u) << teile[0];
+            bild.linien.push_back(LinieLesen(teile, stueck));
         }
     }
     return bild;
@@ -180,8 +197,44 @@ const std::string kKlein =
     "0 0 0 -2 0 0";
 
 const std::string kWahl = "#555555";
-const std::string kGegenseitig = "#0072b2";
-const std::string kAblehnung = "#d55e00";
+const std::string kGegenseitig = "#000000";
+const std::string kAblehnung = "#cc3311";
+
+// The subgroup a person's tooltip names; 0 for none.
+int Untergruppe(const Person& p)
+{
+    const std::size_t stelle = p.titel.find("Untergruppe ");
+    return stelle == std::string::npos ? 0 : std::stoi(p.titel.substr(stelle + 12));
+}
+
+// Persons of one subgroup share a fill, no two subgroups do, the persons in
+// none are white.
+void FuellungenPruefen(const Bild& bild)
+{
+    std::map<int, std::string> fuellung;
+    std::map<std::string, int> gruppe;
+    for (const auto& [nummer, person] : bild.personen) {
+        const int u = Untergruppe(person);
+        if (u == 0) {
+            EXPECT_EQ(person.fuellung, "#ffffff") << "person " << nummer;
+            continue;
+        }
+        EXPECT_EQ(fuellung.emplace(u, person.fuellung).first->second, person.fuellung) << "person " << nummer;
+        EXPECT_EQ(gruppe.emplace(person.fuellung, u).first->second, u) << "person " << nummer;
+    }
+}
+
+// The line that the values of a pair ask for, and its number of heads.
+std::pair<std::string, int> Erwartet(int hin, int her)
+{
+    if (hin > 0 && her > 0)
+        return {"gegenseitig", 2};
+    if (hin < 0 && her < 0)
+        return {"gegenseitigeablehnung", 2};
+    if (hin > 0 && her < 0)
+        return {"wahlabgelehnt", 2};
+    return {hin > 0 ? "wahl" : "ablehnung", 1};
+}
 
 TEST(Soziogramm, SmallNetworkShowsEverySignInBothViews)
 {
@@ -192,69 +245,45 @@ TEST(Soziogramm, SmallNetworkShowsEverySignInBothViews)
         const Bild bild = Lesen(e.bild);
 
         ASSERT_EQ(bild.personen.size(), 6u);
-        // Nobody chooses 4 (6 rejects it) or 6: their circles have two borders.
-        for (const auto& [nummer, person] : bild.personen) {
-            EXPECT_EQ(person.ellipsen, nummer == 4 || nummer == 6 ? 2 : 1) << "person " << nummer;
-            EXPECT_TRUE(person.rund) << "person " << nummer;
-        }
-        // {1, 2, 3} and {4, 5} apart; 6 alone in grey.
-        const auto farbe = [&](int p) { return bild.personen.at(p).fuellung; };
-        EXPECT_EQ(farbe(1), farbe(2));
-        EXPECT_EQ(farbe(1), farbe(3));
-        EXPECT_EQ(farbe(4), farbe(5));
-        EXPECT_NE(farbe(1), farbe(4));
-        EXPECT_EQ(farbe(6), "#cccccc");
+        // Nobody chooses 4 (6 rejects it) or 6: they have two borders.
+        for (const auto& [nummer, person] : bild.personen)
+            EXPECT_EQ(person.raender, nummer == 4 || nummer == 6 ? 2 : 1) << "person " << nummer;
+        FuellungenPruefen(bild);
 
-        struct Erwartet {
+        struct Soll {
             std::string art;
             int von, nach;
-            std::string farbe;
+            std::set<std::string> farben;
             bool gestrichelt;
             int spitzen;
         };
-        const std::vector<Erwartet> erwartet = {
-            {"gegenseitig", 1, 2, kGegenseitig, false, 2},         {"wahl", 1, 3, kWahl, false, 1},
-            {"ablehnung", 3, 1, kAblehnung, true, 1},              {"wahl", 2, 3, kWahl, false, 1},
-            {"wahl", 4, 5, kWahl, false, 1},                       {"gegenseitigeablehnung", 4, 6, kAblehnung, true, 2},
+        const std::vector<Soll> erwartet = {
+            {"gegenseitig", 1, 2, {kGegenseitig}, false, 2},
+            {"wahlabgelehnt", 1, 3, {kAblehnung, kWahl}, false, 2},
+            {"wahl", 2, 3, {kWahl}, false, 1},
+            {"wahl", 4, 5, {kWahl}, false, 1},
+            {"gegenseitigeablehnung", 4, 6, {kAblehnung}, true, 2},
         };
         ASSERT_EQ(bild.linien.size(), erwartet.size());
-        for (const Erwartet& x : erwartet) {
+        for (const Soll& x : erwartet) {
             const auto l = std::find_if(bild.linien.begin(), bild.linien.end(), [&](const Linie& l) {
                 return l.art == x.art && l.von == x.von && l.nach == x.nach;
             });
             ASSERT_NE(l, bild.linien.end()) << x.art << " " << x.von << " " << x.nach;
-            EXPECT_EQ(l->farbe, x.farbe) << x.art << " " << x.von;
+            EXPECT_EQ(l->farben, x.farben) << x.art << " " << x.von;
             EXPECT_EQ(l->gestrichelt, x.gestrichelt) << x.art << " " << x.von;
             EXPECT_EQ(l->spitzen, x.spitzen) << x.art << " " << x.von;
         }
 
-        const std::vector<std::string> werte = Werte(e.bericht, ";");
-        EXPECT_NE(bild.text.find("Soziogramm: 6 Personen \u00B7 1.1 Symmetrie " + werte[0] +
-                                 " \u00B7 1.2 Verkn\u00FCpftheit " + werte[1]),
+        std::vector<std::string> werte = Werte(e.bericht, ";");
+        for (std::string& w : werte)
+            std::replace(w.begin(), w.end(), '.', ',');
+        EXPECT_NE(bild.text.find("1.1 Symmetrie " + werte[0] + " \u00B7 1.2 Verkn\u00FCpftheit " + werte[1]),
                   std::string::npos);
     }
 }
 
-// Groups formed independently of the run: persons joined by positive values.
-std::vector<int> Gruppen(const std::vector<std::vector<int>>& m)
-{
-    std::vector<int> g(m.size());
-    std::iota(g.begin(), g.end(), 0);
-    const auto wurzel = [&](int p) {
-        while (g[p] != p)
-            p = g[p];
-        return p;
-    };
-    for (std::size_t i = 0; i < m.size(); ++i)
-        for (std::size_t j = 0; j < m.size(); ++j)
-            if (m[i][j] > 0)
-                g[wurzel(static_cast<int>(i))] = wurzel(static_cast<int>(j));
-    for (int& x : g)
-        x = wurzel(x);
-    return g;
-}
-
-TEST(Soziogramm, ReferenceNetworksHaveOneCircleAPersonAndOneLineAPair)
+TEST(Soziogramm, ReferenceNetworksHaveOneShapeAPersonAndOneLineAPair)
 {
     struct Fall {
         const char* name;
@@ -267,64 +296,198 @@ TEST(Soziogramm, ReferenceNetworksHaveOneCircleAPersonAndOneLineAPair)
          {"--trennzeichen", "<|>", "--gewicht", "2", "--indgewicht", "0.5"}},
         {"negative-k4", ReadBytes(fs::path(QUARVELIN_TEST_DATA) / "bericht" / "negative-k4" / "in.txt"),
          {"--potenzen", "4"}},
+        // A choice answered by a rejection once made Graphviz's router crash on the target.
+        {"a choice answered by a rejection",
+         "0 0 0 1 0 0\n1 0 0 0 0 0\n0 1 0 1 0 0\n0 1 -2 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0", {}},
+        {"self-relations", "2 1 0 0\n0 -1 1 0\n1 0 0 -1\n0 0 1 3", {}},
     };
-    for (const Fall& fall : faelle) {
-        SCOPED_TRACE(fall.name);
-        ASSERT_FALSE(fall.eingabe.empty());
-        const Ergebnis e = Zeichnen(fall.eingabe, fall.args);
-        ASSERT_EQ(e.cli.status, 0) << e.cli.fehler;
-        const Bild bild = Lesen(e.bild);
-        const auto m = Matrix(fall.eingabe);
-        const int n = static_cast<int>(m.size());
-        const std::vector<int> gruppe = Gruppen(m);
+    for (const Fall& fall : faelle)
+        for (const char* art : {"netz", "zielscheibe"}) {
+            SCOPED_TRACE(std::string(fall.name) + ", " + art);
+            ASSERT_FALSE(fall.eingabe.empty());
+            std::vector<std::string> args = fall.args;
+            args.insert(args.end(), {"--soziogramm-art", art});
+            const Ergebnis e = Zeichnen(fall.eingabe, args);
+            ASSERT_EQ(e.cli.status, 0) << e.cli.fehler;
+            const Bild bild = Lesen(e.bild);
+            const auto m = Matrix(fall.eingabe);
+            const int n = static_cast<int>(m.size());
 
-        ASSERT_EQ(static_cast<int>(bild.personen.size()), n);
-        std::map<int, std::string> gruppenfarbe;
-        std::set<std::string> farben;
-        for (int p = 1; p <= n; ++p) {
-            bool gewaehlt = false;
-            for (int q = 0; q < n; ++q)
-                gewaehlt = gewaehlt || m[q][p - 1] > 0;
-            EXPECT_EQ(bild.personen.at(p).ellipsen, gewaehlt ? 1 : 2) << "person " << p;
-            const std::string& fuellung = bild.personen.at(p).fuellung;
-            const bool allein = std::count(gruppe.begin(), gruppe.end(), gruppe[p - 1]) == 1;
-            if (allein)
-                continue;
-            const auto [platz, neu] = gruppenfarbe.emplace(gruppe[p - 1], fuellung);
-            EXPECT_EQ(platz->second, fuellung) << "person " << p;
-            if (neu) {
-                EXPECT_TRUE(farben.insert(fuellung).second) << "two groups in " << fuellung;
+            ASSERT_EQ(static_cast<int>(bild.personen.size()), n);
+            for (int p = 1; p <= n; ++p) {
+                bool gewaehlt = false;
+                // As column 2.4 counts: a self-choice counts.
+                for (int q = 0; q < n; ++q)
+                    gewaehlt = gewaehlt || m[q][p - 1] > 0;
+                EXPECT_EQ(bild.personen.at(p).raender, gewaehlt ? 1 : 2) << "person " << p;
+            }
+            FuellungenPruefen(bild);
+
+            std::size_t linien = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = i; j < n; ++j)
+                    linien += m[i][j] != 0 || m[j][i] != 0;
+            EXPECT_EQ(bild.linien.size(), linien);
+            std::set<std::pair<int, int>> paare;
+            for (const Linie& l : bild.linien) {
+                const int hin = m[l.von - 1][l.nach - 1], her = m[l.nach - 1][l.von - 1];
+                EXPECT_TRUE(paare.emplace(std::min(l.von, l.nach), std::max(l.von, l.nach)).second)
+                    << "two lines " << l.von << " " << l.nach;
+                if (l.von == l.nach) {
+                    EXPECT_EQ(l.art, hin > 0 ? "selbstwahl" : "selbstablehnung");
+                    continue;
+                }
+                const auto [soll, spitzen] = Erwartet(hin, her);
+                EXPECT_EQ(l.art, soll) << l.von << " " << l.nach;
+                EXPECT_EQ(l.spitzen, spitzen) << l.von << " " << l.nach;
+                EXPECT_EQ(l.gestrichelt, hin <= 0 && her <= 0) << l.von << " " << l.nach;
             }
         }
+}
 
-        // Pairs that choose or reject each other are one line; otherwise each
-        // direction with a value is a line of its own.
-        std::size_t linien = 0;
-        std::map<std::pair<int, int>, int> paare;
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j) {
-                const int a = m[i][j], b = m[j][i];
-                linien += (a > 0 && b > 0) || (a < 0 && b < 0) ? 1 : (a != 0) + (b != 0);
-            }
-        EXPECT_EQ(bild.linien.size(), linien);
-        for (const Linie& l : bild.linien) {
-            const int wert = m[l.von - 1][l.nach - 1];
-            EXPECT_EQ(l.gestrichelt, wert < 0) << l.von << " " << l.nach;
-            EXPECT_EQ(l.spitzen, l.art.rfind("gegenseitig", 0) == 0 ? 2 : 1) << l.von << " " << l.nach;
-            ++paare[{std::min(l.von, l.nach), std::max(l.von, l.nach)}];
-        }
-        for (const auto& [paar, anzahl] : paare)
-            EXPECT_TRUE(anzahl == 1 || m[paar.first - 1][paar.second - 1] * m[paar.second - 1][paar.first - 1] < 0)
-                << paar.first << " " << paar.second;
+// Four circles of six that choose each other, each joined to the next by
+// one choice: the subgroups are the circles, one fill each, and no line has
+// the colour of a fill.
+TEST(Soziogramm, PlantedCirclesGetAFillEachAndNoFillIsALineColour)
+{
+    Kanten kanten;
+    for (int k = 0; k < 4; ++k) {
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 6; ++b)
+                if (a != b && (a + b) % 3 != 0)
+                    kanten.emplace_back(6 * k + a, 6 * k + b);
+        kanten.emplace_back(6 * k, 6 * ((k + 1) % 4) + 3);
+    }
+    const Ergebnis e = Zeichnen(KantenNetz(24, kanten), {});
+    ASSERT_EQ(e.cli.status, 0) << e.cli.fehler;
+    const Bild bild = Lesen(e.bild);
+    ASSERT_EQ(bild.personen.size(), 24u);
+    std::map<std::string, std::set<int>> kreise;
+    for (const auto& [nummer, person] : bild.personen)
+        kreise[person.fuellung].insert((nummer - 1) / 6);
+    ASSERT_EQ(kreise.size(), 4u);
+    for (const auto& [fuellung, kreis] : kreise) {
+        EXPECT_EQ(kreis.size(), 1u) << fuellung;
+        for (const Linie& l : bild.linien)
+            EXPECT_EQ(l.farben.count(fuellung), 0u) << l.art << " " << l.von << " " << l.nach;
+    }
+    EXPECT_EQ(bild.text.find("Cliquen des Berichts"), std::string::npos) << "one group of the report";
+}
+
+TEST(Soziogramm, TheExampleTitleHasTheReportsValuesWithADecimalComma)
+{
+    const Ergebnis e = Zeichnen(ReadBytes(fs::path(QUARVELIN_EXAMPLES) / "schulklasse" / "in.txt"), {});
+    ASSERT_EQ(e.cli.status, 0) << e.cli.fehler;
+    EXPECT_NE(e.bild.find("Symmetrie 0,4516"), std::string::npos);
+}
+
+TEST(Soziogramm, TheSameInputGivesTheSameSvgBytes)
+{
+    const std::string eingabe = ZufallsNetz(30, 0.12, 7, -2, 3);
+    for (const char* art : {"netz", "zielscheibe"}) {
+        SCOPED_TRACE(art);
+        const Ergebnis erstes = Zeichnen(eingabe, {"--soziogramm-art", art});
+        const Ergebnis zweites = Zeichnen(eingabe, {"--soziogramm-art", art});
+        ASSERT_EQ(erstes.cli.status, 0) << erstes.cli.fehler;
+        EXPECT_GT(erstes.bild.size(), 10000u);
+        EXPECT_TRUE(erstes.bild == zweites.bild);
     }
 }
 
-TEST(Soziogramm, PngByTheEndingOfTheFile)
+TEST(Soziogramm, PngByTheEndingOfTheFileAt150Dpi)
 {
     const Ergebnis e = Zeichnen(kKlein, {"--soziogramm-art", "zielscheibe"}, "Bild.PNG");
     ASSERT_EQ(e.cli.status, 0) << e.cli.fehler;
     EXPECT_EQ(e.bild.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
-    EXPECT_GT(e.bild.size(), 1000u);
+    // pHYs: 5906 pixels a metre both ways is 150 dpi.
+    const std::size_t phys = e.bild.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    EXPECT_EQ(e.bild.substr(phys + 4, 9), std::string("\0\0\x17\x12\0\0\x17\x12\x01", 9));
+}
+
+// What a program prints about a file in folder; skipped without the program.
+std::string Werkzeug(const std::vector<std::string>& argv, const fs::path& folder)
+{
+    if (!fs::exists(argv.front()))
+        return "";
+    const CliErgebnis e = RunProgram(argv, folder);
+    EXPECT_EQ(e.status, 0) << argv.front() << ": " << e.fehler;
+    return e.ausgabe;
+}
+
+TEST(Soziogramm, PdfIsOneA4PageWithALegibleTitle)
+{
+    if (!fs::exists("/usr/bin/pdfinfo") || !fs::exists("/usr/bin/pdftotext"))
+        GTEST_SKIP() << "needs poppler-utils";
+    struct Fall {
+        const char* name;
+        std::string eingabe;
+        const char* art;
+        const char* seite;
+    };
+    const Fall faelle[] = {
+        {"the example's network", ReadBytes(fs::path(QUARVELIN_EXAMPLES) / "schulklasse" / "in.txt"), "netz",
+         "842 x 595 pts (A4)"},
+        {"142 persons on a target", ZufallsNetz(142, 0.025, 1142), "zielscheibe", "595 x 842 pts (A4)"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", fall.eingabe);
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", "s.pdf", "--soziogramm-art", fall.art});
+        ASSERT_EQ(e.status, 0) << e.fehler;
+        const std::string info = Werkzeug({"/usr/bin/pdfinfo", "s.pdf"}, folder.path());
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Page size:       " + std::string(fall.seite)), std::string::npos) << info;
+        // The title's word box is about 1.16 em high in DejaVu Sans.
+        const std::string woerter = Werkzeug({"/usr/bin/pdftotext", "-bbox", "s.pdf", "-"}, folder.path());
+        const std::size_t titel = woerter.find(">Soziogramm:<");
+        ASSERT_NE(titel, std::string::npos) << woerter.substr(0, 2000);
+        const std::string zeile = woerter.substr(woerter.rfind("<word", titel), titel - woerter.rfind("<word", titel));
+        const double oben = std::stod(Attribut(zeile, "yMin")), unten = std::stod(Attribut(zeile, "yMax"));
+        EXPECT_GE((unten - oben) / 1.16, 10.0) << zeile;
+    }
+}
+
+TEST(Soziogramm, TheDescriptionIsWhatGraphvizDraws)
+{
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", kKlein);
+    for (const char* art : {"netz", "zielscheibe"}) {
+        SCOPED_TRACE(art);
+        ASSERT_EQ(RunCli(folder.path(), {"--soziogramm", "s.dot", "--soziogramm-art", art}).status, 0);
+        ASSERT_EQ(RunCli(folder.path(), {"--soziogramm", "s.svg", "--soziogramm-art", art}).status, 0);
+        const std::string dot = ReadBytes(folder.path() / "s.dot");
+        EXPECT_EQ(dot.rfind("digraph \"Soziogramm\" {\n", 0), 0u);
+        if (!fs::exists("/usr/bin/dot"))
+            GTEST_SKIP() << "needs graphviz's dot";
+        const std::string svg = Werkzeug({"/usr/bin/dot", "-Tsvg", "s.dot"}, folder.path());
+        const Bild von_dot = Lesen(svg), von_uns = Lesen(ReadBytes(folder.path() / "s.svg"));
+        EXPECT_EQ(von_dot.personen.size(), 6u);
+        EXPECT_EQ(von_dot.linien.size(), von_uns.linien.size());
+        EXPECT_NE(svg.find("Symmetrie"), std::string::npos);
+    }
+}
+
+// Names come from a file the teacher wrote: markup in them is text.
+TEST(Soziogramm, NamesAreShownAsWrittenNeverInterpreted)
+{
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", kKlein);
+    WriteBytes(folder.path() / "namen.txt",
+               "J\xC3\xBCrgen\n<b>Fett</b>\nA & B \"C\"\nback\\slash \\N\nZo\xC3\xAB\nEin sehr langer Vorname Nachname\n");
+    for (const char* art : {"netz", "zielscheibe"}) {
+        SCOPED_TRACE(art);
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", "s.svg", "--soziogramm-art", art});
+        ASSERT_EQ(e.status, 0) << e.fehler;
+        const std::string svg = ReadBytes(folder.path() / "s.svg");
+        EXPECT_EQ(Lesen(svg).personen.size(), 6u);
+        for (const char* text : {">J\xC3\xBCrgen<", ">&lt;b&gt;Fett&lt;/b&gt;<", ">A &amp; B &quot;C&quot;<",
+                                 ">back\\slash \\N<", "Ein sehr lang\xE2\x80\xA6<"})
+            EXPECT_NE(svg.find(text), std::string::npos) << text;
+        EXPECT_EQ(svg.find("<b>"), std::string::npos);
+        EXPECT_NE(svg.find("Person 6 (Ein sehr langer Vorname Nachname)"), std::string::npos);
+    }
 }
 
 TEST(Soziogramm, NoRunThatFailsOrIsNotSquareLeavesOne)
@@ -372,7 +535,7 @@ TEST(Soziogramm, ATargetThatCannotBeWrittenFailsTheRunWithOutTxtWhole)
 TEST(Soziogramm, WrongEndingOrViewIsAUsageErrorBeforeTheRun)
 {
     const std::vector<std::string> faelle[] = {
-        {"--soziogramm", "s.pdf"},
+        {"--soziogramm", "s.jpg"},
         {"--soziogramm", "svg"},
         {"--soziogramm", "s.svg", "--soziogramm-art", "kreis"},
     };
@@ -385,6 +548,36 @@ TEST(Soziogramm, WrongEndingOrViewIsAUsageErrorBeforeTheRun)
         EXPECT_EQ(std::count(e.fehler.begin(), e.fehler.end(), '\n'), 2) << e.fehler;
         EXPECT_NE(e.fehler.find("\nMehr mit --help.\n"), std::string::npos) << e.fehler;
         EXPECT_FALSE(fs::exists(folder.path() / "out.txt"));
+    }
+}
+
+// Pango wants a thread for its fonts; where none can be started GLib used to
+// end the process with a trap. Now the run ends with a message instead.
+TEST(Soziogramm, NoThreadForTheFontsEndsTheRunWithAMessage)
+{
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "a statically linked program takes no preloaded library";
+    TempFolder frei;
+    WriteBytes(frei.path() / "in.txt", kKlein);
+    ASSERT_EQ(RunCli(frei.path(), {}).status, 0);
+    const std::string bericht = ReadBytes(frei.path() / "out.txt");
+    for (const char* datei : {"s.svg", "s.png", "s.pdf"}) {
+        SCOPED_TRACE(datei);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kKlein);
+        const fs::path protokoll = folder.path() / "verweigert";
+        const Umgebungsvariable vorladen("LD_PRELOAD", QUARVELIN_THREADSPERRE);
+        const Umgebungsvariable regel("QUARVELIN_THREADSPERRE", "1+");
+        const Umgebungsvariable notiz("QUARVELIN_THREADSPERRE_PROTOKOLL", protokoll.string());
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", datei});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler,
+                  "Das Soziogramm kann nicht gezeichnet werden: das System l\u00E4sst keinen weiteren Thread zu.\n");
+        EXPECT_FALSE(ReadBytes(protokoll).empty()) << "no thread was refused";
+        EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == bericht);
+        EXPECT_FALSE(fs::exists(folder.path() / datei));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3)
+            << "only in.txt, out.txt and the refusals";
     }
 }
 

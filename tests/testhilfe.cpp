@@ -125,3 +125,18 @@ void FremdeLeckeUebergehen()
     ::setenv("ASAN_OPTIONS", (std::string(asan == nullptr ? "" : asan) + ":fast_unwind_on_malloc=0").c_str(), 1);
     ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" QUARVELIN_FREMDE_LECKS, 1);
 }
+
+Umgebungsvariable::Umgebungsvariable(const char* name, const std::string& wert) : name_(name)
+{
+    if (const char* alt = std::getenv(name))
+        alt_ = alt;
+    ::setenv(name, wert.c_str(), 1);
+}
+
+Umgebungsvariable::~Umgebungsvariable()
+{
+    if (alt_)
+        ::setenv(name_, alt_->c_str(), 1);
+    else
+        ::unsetenv(name_);
+}

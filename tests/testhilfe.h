@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// An environment variable for the programs a test starts, then the old value.
+class Umgebungsvariable {
+public:
+    Umgebungsvariable(const char* name, const std::string& wert);
+    ~Umgebungsvariable();
+    Umgebungsvariable(const Umgebungsvariable&) = delete;
+    Umgebungsvariable& operator=(const Umgebungsvariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> alt_;
 };
 
 std::string ReadBytes(const std::filesystem::path& file);

@@ -4,8 +4,11 @@
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -85,11 +88,9 @@ void threadpruefen()
 
 class Layout {
 public:
-    Layout(GVC_t* kontext, Agraph_t* graph) : kontext_(kontext), graph_(graph)
+    Layout(GVC_t* kontext, Agraph_t* graph, const char* verfahren) : kontext_(kontext), graph_(graph)
     {
-        const char* verfahren = agget(graph_, const_cast<char*>("layout"));
-        if (gvLayout(kontext_, graph_, verfahren != nullptr && *verfahren != '\0' ? verfahren : "neato") != 0 ||
-            !graphvizmeldungen.empty())
+        if (gvLayout(kontext_, graph_, verfahren) != 0 || !graphvizmeldungen.empty())
             zeichenfehler();
     }
     ~Layout() { gvFreeLayout(kontext_, graph_); }
@@ -113,27 +114,22 @@ std::string rendern(GVC_t* kontext, Agraph_t* graph, const char* format)
     return std::string(daten.get(), laenge);
 }
 
-// Resolution and page are settings of a rendering, not of the layout: they
-// are set on the laid-out graph for one rendering and restored after it, so
-// that the SVG keeps its natural size.
-class Ausgabeeinstellung {
+// The resolution is a setting of a rendering, not of the layout: it is set
+// on the laid-out graph for one rendering and restored after it, so that the
+// SVG keeps its natural size.
+class Aufloesung {
 public:
-    explicit Ausgabeeinstellung(Agraph_t* graph) : zeichnung_(*GD_drawing(graph)), vorher_(zeichnung_) {}
-    ~Ausgabeeinstellung()
+    Aufloesung(Agraph_t* graph, double dpi) : zeichnung_(*GD_drawing(graph)), vorher_(zeichnung_.dpi)
     {
-        zeichnung_.dpi = vorher_.dpi;
-        zeichnung_.margin = vorher_.margin;
-        zeichnung_.size = vorher_.size;
-        zeichnung_.filled = vorher_.filled;
-        zeichnung_.landscape = vorher_.landscape;
+        zeichnung_.dpi = dpi;
     }
-    Ausgabeeinstellung(const Ausgabeeinstellung&) = delete;
-    Ausgabeeinstellung& operator=(const Ausgabeeinstellung&) = delete;
-    layout_t& zeichnung() { return zeichnung_; }
+    ~Aufloesung() { zeichnung_.dpi = vorher_; }
+    Aufloesung(const Aufloesung&) = delete;
+    Aufloesung& operator=(const Aufloesung&) = delete;
 
 private:
     layout_t& zeichnung_;
-    layout_t vorher_;
+    double vorher_;
 };
 
 constexpr double kPngDpi = 150.0;
@@ -141,36 +137,75 @@ constexpr double kA4Breite = 595.276;  // points
 constexpr double kA4Hoehe = 841.89;
 constexpr double kSeitenrand = 28.0;
 
-// One A4 page, portrait or landscape by the picture's shape: the picture is
-// scaled down to fit inside the margin and centred by margins that fill the
-// rest of the page, so the page is exactly A4.
+void setzen(Agraph_t* graph, const char* name, const std::string& wert)
+{
+    agsafeset(graph, const_cast<char*>(name), const_cast<char*>(wert.c_str()), const_cast<char*>(""));
+}
+
+std::string zoll(double punkte)
+{
+    return std::to_string(punkte / 72.0);
+}
+
+// The page's margin is read when a graph is laid out, so the PDF draws a copy
+// of the finished layout (positions and lines as they are, nothing routed
+// again): first to measure it, then with the margins that centre it on one
+// A4 page, portrait or landscape by its shape, scaled down to fit inside the
+// page's border.
 std::string a4pdf(GVC_t* kontext, Agraph_t* graph)
 {
-    Ausgabeeinstellung einstellung(graph);
-    const char* polster = agget(graph, const_cast<char*>("pad"));
-    const double pad = polster != nullptr && *polster != '\0' ? std::atof(polster) * 72.0 : 4.0;
-    const boxf bb = GD_bb(graph);
-    const double breite = bb.UR.x - bb.LL.x + 2.0 * pad;
-    const double hoehe = bb.UR.y - bb.LL.y + 2.0 * pad;
+    const std::string fertig = rendern(kontext, graph, "dot");
+    const Graph kopie(agmemread(fertig.c_str()));
+    if (!kopie)
+        zeichenfehler();
+    setzen(kopie.get(), "pad", "0");
+    boxf bb{};
+    {
+        const Layout messen(kontext, kopie.get(), "nop2");
+        bb = GD_bb(kopie.get());
+    }
+    const double breite = std::max(1.0, bb.UR.x - bb.LL.x);
+    const double hoehe = std::max(1.0, bb.UR.y - bb.LL.y);
     const bool quer = breite > hoehe;
     const double seitenbreite = quer ? kA4Hoehe : kA4Breite;
     const double seitenhoehe = quer ? kA4Breite : kA4Hoehe;
     const double platzbreite = seitenbreite - 2.0 * kSeitenrand;
     const double platzhoehe = seitenhoehe - 2.0 * kSeitenrand;
     const double massstab = std::min({1.0, platzbreite / breite, platzhoehe / hoehe});
-    layout_t& z = einstellung.zeichnung();
-    z.size = {platzbreite, platzhoehe};
-    z.filled = false;
-    z.landscape = false;
-    z.margin = {(seitenbreite - breite * massstab) / 2.0, (seitenhoehe - hoehe * massstab) / 2.0};
-    return rendern(kontext, graph, "pdf:cairo");
+    setzen(kopie.get(), "size", zoll(platzbreite) + "," + zoll(platzhoehe));
+    setzen(kopie.get(), "margin",
+           zoll((seitenbreite - breite * massstab) / 2.0) + "," + zoll((seitenhoehe - hoehe * massstab) / 2.0));
+    const Layout layout(kontext, kopie.get(), "nop2");
+    return rendern(kontext, kopie.get(), "pdf:cairo");
 }
 
+void grossendig(std::string& bytes, std::uint32_t wert)
+{
+    for (int verschiebung = 24; verschiebung >= 0; verschiebung -= 8)
+        bytes += static_cast<char>((wert >> verschiebung) & 0xFF);
+}
+
+// Cairo writes no resolution into a PNG; its pHYs chunk, right after the
+// header, tells programs that place the picture (a word processor, the
+// workbook) its size on paper.
 std::string png(GVC_t* kontext, Agraph_t* graph)
 {
-    Ausgabeeinstellung einstellung(graph);
-    einstellung.zeichnung().dpi = kPngDpi;
-    return rendern(kontext, graph, "png:cairo");
+    const Aufloesung aufloesung(graph, kPngDpi);
+    std::string bild = rendern(kontext, graph, "png:cairo");
+    constexpr std::size_t kNachKopf = 8 + 25;  // signature, IHDR chunk
+    if (bild.size() < kNachKopf)
+        zeichenfehler();
+    const auto proMeter = static_cast<std::uint32_t>(std::lround(kPngDpi / 0.0254));
+    std::string chunk = "pHYs";
+    grossendig(chunk, proMeter);
+    grossendig(chunk, proMeter);
+    chunk += '\x01';  // the unit is the metre
+    std::string einfuegen;
+    grossendig(einfuegen, 9);
+    einfuegen += chunk;
+    grossendig(einfuegen, static_cast<std::uint32_t>(
+                              crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()))));
+    return bild.insert(kNachKopf, einfuegen);
 }
 
 }  // namespace
@@ -192,7 +227,8 @@ std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vec
     const Graph graph(agmemread(text.c_str()));
     if (!graph)
         zeichenfehler();
-    const Layout layout(kontext, graph.get());
+    const char* verfahren = agget(graph.get(), const_cast<char*>("layout"));
+    const Layout layout(kontext, graph.get(), verfahren != nullptr && *verfahren != '\0' ? verfahren : "neato");
     for (const Bildformat format : formate) {
         switch (format) {
         case Bildformat::Svg: bilder.push_back(rendern(kontext, graph.get(), "svg")); break;

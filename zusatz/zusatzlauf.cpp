@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -67,8 +65,8 @@ void dateischreiben(const std::string& datei, std::string_view bytes)
         FailSystemError();
 }
 
-// One layout gives every picture asked for: the file, the PDF beside it and,
-// when the workbook is asked too, its PNG, which is returned.
+// One layout gives the sociogram's file, its PDF and, when the workbook is
+// asked too, the workbook's PNG, which it returns.
 std::string soziogrammeschreiben(const Laufergebnis& ergebnis, const Zusatzausgaben& zusaetze)
 {
     std::vector<std::pair<std::string, Bildformat>> dateien;
@@ -77,16 +75,17 @@ std::string soziogrammeschreiben(const Laufergebnis& ergebnis, const Zusatzausga
     if (!zusaetze.soziogrammpdf.empty())
         dateien.emplace_back(zusaetze.soziogrammpdf, Bildformat::Pdf);
     if (dateien.empty())
-        return {};
+        return std::string();
     std::vector<Bildformat> formate;
     for (const auto& datei : dateien)
         formate.push_back(datei.second);
-    if (!zusaetze.arbeitsmappe.empty())
+    const bool mappe = !zusaetze.arbeitsmappe.empty() && !zusaetze.soziogramm.empty();
+    if (mappe)
         formate.push_back(Bildformat::Png);
     const std::vector<std::string> bilder = SoziogrammZeichnen(SoziogrammDot(ergebnis, zusaetze.soziogrammart), formate);
-    for (std::size_t i = 0; i < dateien.size(); ++i)
-        GanzSchreiben(dateien[i].first, bilder[i]);
-    return zusaetze.arbeitsmappe.empty() ? std::string() : bilder.back();
+    for (std::size_t d = 0; d < dateien.size(); ++d)
+        GanzSchreiben(dateien[d].first, bilder[d]);
+    return mappe ? bilder.back() : std::string();
 }
 
 }  // namespace

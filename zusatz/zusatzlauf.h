@@ -4,7 +4,7 @@
 // out.txt is complete, and never outlive the run that made them.
 
 #include "run/analyse.h"
-#include "zusatz/soziogramm.h"
+#include "zusatz/soziogrammdot.h"
 
 #include <functional>
 #include <optional>
@@ -14,7 +14,7 @@
 struct Zusatzausgaben {
     std::string arbeitsmappe;  // file of the workbook (.xlsx); empty: none
     std::string soziogramm;    // file of the sociogram (.svg, .png, .pdf or .dot); empty: none
-    std::string soziogrammpdf;  // the same sociogram as PDF; empty: none
+    std::string soziogrammpdf;  // the same sociogram as PDF, from the same layout; empty: none
     Soziogrammart soziogrammart = Soziogrammart::Netz;
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
 };
