@@ -271,7 +271,18 @@ private:
         }
         std::uint64_t sig = 0;
         bool aufrunden = false;
-        if (weg < 128) {
+        // A normal result keeps the upper half; wasm compares the halves
+        // faster than 128-bit masks, elsewhere the general way is as fast.
+#ifdef __wasm__
+        const bool normal = weg == 64;
+#else
+        constexpr bool normal = false;
+#endif
+        if (normal) {
+            sig = static_cast<std::uint64_t>(m >> 64);
+            const auto rest = static_cast<std::uint64_t>(m);
+            aufrunden = rest > kEins || (rest == kEins && (sig & 1) != 0);
+        } else if (weg < 128) {
             sig = static_cast<std::uint64_t>(Rechts(m, weg));
             const U128 rest = m & (Links(1, weg) - 1);
             const U128 halb = Links(1, weg - 1);
