@@ -11,9 +11,9 @@ const bearbeitet = new Set();
 const adressen = [];
 let arbeiter = null;
 let laeuft = false;
-// A workbook that waits for the sociogram's picture for its last sheet, and
-// whether the worker has finished the run meanwhile.
-const warten = { mappe: null, ende: false };
+// A workbook that waits for the sociogram's picture for its last sheet,
+// whether the worker has finished the run meanwhile, and whether it broke off.
+const warten = { mappe: null, ende: false, verwerfen: false };
 
 // The decimal symbol of the browser's language, as the CLI takes LC_NUMERIC's.
 function dezimalzeichen() {
@@ -31,9 +31,17 @@ function arbeiterStarten() {
   w.onerror = (e) => {
     e.preventDefault();
     fehlerZeigen(`Die Berechnung im Browser ist abgebrochen: ${e.message}`);
+    arbeiterVerwerfen();
     laufBeendet();
   };
   return w;
+}
+
+// A module that broke off (out of memory, say) may hold a half-done state:
+// the next run gets a fresh worker.
+function arbeiterVerwerfen() {
+  arbeiter?.terminate();
+  arbeiter = null;
 }
 
 function dateiNehmen(feld, datei) {
@@ -78,6 +86,7 @@ function zuruecksetzen() {
     URL.revokeObjectURL(url);
   warten.mappe = null;
   warten.ende = false;
+  warten.verwerfen = false;
   $('fehler').hidden = true;
   $('fehler').textContent = '';
   $('ergebnis').hidden = true;
@@ -207,6 +216,7 @@ function empfangen(n) {
   case 'bild': bildZeigen(n.svg); break;
   case 'abbruch':
     fehlerZeigen(`Die Berechnung im Browser ist abgebrochen: ${n.text}`);
+    warten.verwerfen = true;
     mappeFertig(warten.mappe);
     break;
   case 'mappe':
@@ -215,6 +225,8 @@ function empfangen(n) {
     mappeFertig(n.arbeitsmappe);
     break;
   case 'ende':
+    if (warten.verwerfen)
+      arbeiterVerwerfen();
     warten.ende = true;
     if (!warten.mappe)
       laufBeendet();
