@@ -148,6 +148,26 @@ test('a failing run shows the CLI\'s message; a matrix that is not square gives 
   }
 });
 
+test('in an English browser the decimal symbol is a point, as the CLI writes it in the C locale', async () => {
+  const englisch = await chromiumStarten({ sprache: 'en-US' });
+  try {
+    englisch.kontext.on('request', (anfrage) => anfragen.push(anfrage.url()));
+    const fenster = await englisch.kontext.newPage();
+    await fenster.goto(pathToFileURL(seiteDatei).href);
+    const eingabe = Buffer.from(netz(zufall(8), 16, 0.15));
+    await fenster.getByLabel('in.txt').setInputFiles({ name: 'in.txt', mimeType: 'text/plain', buffer: eingabe });
+    await fenster.fill('input[name="gewicht"]', '1.5');
+    await fenster.getByRole('button', { name: 'o.k.' }).click();
+    await fenster.locator('#out-txt').waitFor();
+    const [datei] = await Promise.all([fenster.waitForEvent('download'), fenster.click('#out-txt')]);
+    const nativ = cliLauf(eingabe, { gewicht: '1.5' });
+    assert.equal(nativ.status, 0, nativ.stderr);
+    assert.ok(readFileSync(await datei.path()).equals(nativ.bericht));
+  } finally {
+    await englisch.schliessen();
+  }
+});
+
 test('nothing leaves the machine: every request is to the file itself, data: or blob:', () => {
   assert.ok(anfragen.length > 0, 'no request was seen at all');
   const fremd = anfragen.filter((url) => !/^(file|data|blob):/.test(url));
