@@ -164,6 +164,12 @@ int main(int argc, char** argv)
         return BadUsage("unerwartetes Argument " + std::string(argv[optind]));
     if (!zusaetze.soziogramm.empty() && !BildformatZuDatei(zusaetze.soziogramm))
         return BadUsage("das Soziogramm braucht eine Datei auf .svg, .png, .pdf oder .dot, nicht " + zusaetze.soziogramm);
+    // Refused before the run, so that nothing is touched for an output this build cannot make.
+    if (!ZusatzbibliothekenEnthalten() && !zusaetze.arbeitsmappe.empty())
+        return BadUsage("diese Ausgabe des Programms erstellt keine Arbeitsmappen");
+    if (!ZusatzbibliothekenEnthalten() && !zusaetze.soziogramm.empty() &&
+        BildformatZuDatei(zusaetze.soziogramm) != Bildformat::Dot)
+        return BadUsage("diese Ausgabe des Programms zeichnet keine Soziogrammbilder, nur die Beschreibung (.dot)");
 
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -143,4 +143,45 @@ TEST(Kommandozeile, OptionsAreTheWindowsParameterTexts)
     EXPECT_EQ(bericht({"--trennzeichen=→"}).substr(13, 6), "?1.2.V");
 }
 
+// The sociogram's description needs no library; a build without them refuses
+// the workbook and the pictures before the run, leaving the folder as it was.
+TEST(Kommandozeile, TheBuildWithoutOutputLibrariesRefusesWhatItCannotMake)
+{
+    struct Fall {
+        std::vector<std::string> args;
+        const char* datei;
+        bool braucht;  // the output libraries
+    };
+    const Fall faelle[] = {
+        {{"--soziogramm", "s.dot"}, "s.dot", false},
+        {{"--soziogramm", "s.DOT", "--soziogramm-art", "zielscheibe"}, "s.DOT", false},
+        {{"--soziogramm", "s.svg"}, "s.svg", true},
+        {{"--soziogramm", "s.png"}, "s.png", true},
+        {{"--soziogramm", "s.pdf"}, "s.pdf", true},
+        {{"--arbeitsmappe", "a.xlsx"}, "a.xlsx", true},
+        {{"--arbeitsmappe", "a.xlsx", "--soziogramm", "s.dot"}, "a.xlsx", true},
+    };
+    const bool mit = QUARVELIN_MIT_ZUSATZBIBLIOTHEKEN;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.args[1]);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        WriteBytes(folder.path() / "out.txt", "von vorher");
+        const CliErgebnis e = RunCli(folder.path(), fall.args);
+        if (mit || !fall.braucht) {
+            EXPECT_EQ(e.status, 0) << e.fehler;
+            EXPECT_TRUE(fs::exists(folder.path() / fall.datei));
+            continue;
+        }
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.fehler.rfind("quarvelin-cli: diese Ausgabe des Programms ", 0), 0u) << e.fehler;
+        EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), "von vorher");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+    }
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+    ASSERT_EQ(RunCli(folder.path(), {"--soziogramm", "s.dot"}).status, 0);
+    EXPECT_EQ(ReadBytes(folder.path() / "s.dot").rfind("digraph \"Soziogramm\" {\n", 0), 0u);
+}
+
 }  // namespace

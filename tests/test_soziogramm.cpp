@@ -423,22 +423,29 @@ TEST(Soziogramm, PdfIsOneA4PageWithALegibleTitle)
         const char* name;
         std::string eingabe;
         const char* art;
-        const char* seite;
     };
     const Fall faelle[] = {
-        {"the example's network", ReadBytes(fs::path(QUARVELIN_EXAMPLES) / "schulklasse" / "in.txt"), "netz",
-         "842 x 595 pts (A4)"},
-        {"142 persons on a target", ZufallsNetz(142, 0.025, 1142), "zielscheibe", "595 x 842 pts (A4)"},
+        {"the example's network", ReadBytes(fs::path(QUARVELIN_EXAMPLES) / "schulklasse" / "in.txt"), "netz"},
+        {"the example's target", ReadBytes(fs::path(QUARVELIN_EXAMPLES) / "schulklasse" / "in.txt"), "zielscheibe"},
+        {"142 persons on a target", ZufallsNetz(142, 0.025, 1142), "zielscheibe"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         TempFolder folder;
         WriteBytes(folder.path() / "in.txt", fall.eingabe);
-        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", "s.pdf", "--soziogramm-art", fall.art});
-        ASSERT_EQ(e.status, 0) << e.fehler;
+        for (const char* datei : {"s.pdf", "s.svg"}) {
+            const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", datei, "--soziogramm-art", fall.art});
+            ASSERT_EQ(e.status, 0) << e.fehler;
+        }
+        // Landscape for a picture wider than high.
+        const std::string svg = ReadBytes(folder.path() / "s.svg");
+        const std::string kopf = svg.substr(svg.find("<svg "), 200);
+        const bool quer = std::stod(Attribut(kopf, "width")) > std::stod(Attribut(kopf, "height"));
         const std::string info = Werkzeug({"/usr/bin/pdfinfo", "s.pdf"}, folder.path());
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
-        EXPECT_NE(info.find("Page size:       " + std::string(fall.seite)), std::string::npos) << info;
+        EXPECT_NE(info.find(quer ? "Page size:       842 x 595 pts (A4)\n" : "Page size:       595 x 842 pts (A4)\n"),
+                  std::string::npos)
+            << info;
         // The title's word box is about 1.16 em high in DejaVu Sans.
         const std::string woerter = Werkzeug({"/usr/bin/pdftotext", "-bbox", "s.pdf", "-"}, folder.path());
         const std::size_t titel = woerter.find(">Soziogramm:<");
@@ -446,6 +453,15 @@ TEST(Soziogramm, PdfIsOneA4PageWithALegibleTitle)
         const std::string zeile = woerter.substr(woerter.rfind("<word", titel), titel - woerter.rfind("<word", titel));
         const double oben = std::stod(Attribut(zeile, "yMin")), unten = std::stod(Attribut(zeile, "yMax"));
         EXPECT_GE((unten - oben) / 1.16, 10.0) << zeile;
+        // Every word lies inside the page's margin of 28 points.
+        const double breite = quer ? 841.89 : 595.28, hoehe = quer ? 595.28 : 841.89;
+        for (std::size_t w = woerter.find("<word"); w != std::string::npos; w = woerter.find("<word", w + 1)) {
+            const std::string wort = woerter.substr(w, woerter.find('>', w) - w);
+            EXPECT_GE(std::stod(Attribut(wort, "xMin")), 27.0) << wort;
+            EXPECT_GE(std::stod(Attribut(wort, "yMin")), 27.0) << wort;
+            EXPECT_LE(std::stod(Attribut(wort, "xMax")), breite - 27.0) << wort;
+            EXPECT_LE(std::stod(Attribut(wort, "yMax")), hoehe - 27.0) << wort;
+        }
     }
 }
 

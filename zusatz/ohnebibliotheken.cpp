@@ -1,9 +1,11 @@
 // The outputs beside out.txt in a build without libxlsxwriter and Graphviz,
 // such as the cross build for other processors: out.txt is made as always,
-// and asking for a workbook or a sociogram ends the run with a clear word.
+// and so is the sociogram's description; the command line refuses a workbook
+// or a picture before the run, and these end a run that asks anyway.
 
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogramm.h"
+#include "zusatz/zusatzlauf.h"
 
 #include "textio/fehler.h"
 
@@ -17,6 +19,11 @@ namespace {
 }
 
 }  // namespace
+
+bool ZusatzbibliothekenEnthalten()
+{
+    return false;
+}
 
 void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_view, std::uint32_t)
 {

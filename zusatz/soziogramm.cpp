@@ -1,6 +1,7 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
+#include "zusatz/zusatzlauf.h"
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
@@ -147,17 +148,36 @@ std::string zoll(double punkte)
     return std::to_string(punkte / 72.0);
 }
 
+// The laid-out text gives a person whose name is wider than its shape the
+// name's width; the copy draws the shapes at the sizes of the description.
+void groessenzurueck(Agraph_t* kopie, const std::string& dot)
+{
+    const Graph beschreibung(agmemread(dot.c_str()));
+    if (!beschreibung)
+        zeichenfehler();
+    for (Agnode_t* knoten = agfstnode(beschreibung.get()); knoten != nullptr;
+         knoten = agnxtnode(beschreibung.get(), knoten)) {
+        Agnode_t* ziel = agnode(kopie, agnameof(knoten), 0);
+        if (ziel == nullptr)
+            zeichenfehler();
+        for (const char* groesse : {"width", "height"})
+            agsafeset(ziel, const_cast<char*>(groesse), agget(knoten, const_cast<char*>(groesse)),
+                      const_cast<char*>(""));
+    }
+}
+
 // The page's margin is read when a graph is laid out, so the PDF draws a copy
 // of the finished layout (positions and lines as they are, nothing routed
 // again): first to measure it, then with the margins that centre it on one
 // A4 page, portrait or landscape by its shape, scaled down to fit inside the
 // page's border.
-std::string a4pdf(GVC_t* kontext, Agraph_t* graph)
+std::string a4pdf(GVC_t* kontext, Agraph_t* graph, const std::string& dot)
 {
     const std::string fertig = rendern(kontext, graph, "dot");
     const Graph kopie(agmemread(fertig.c_str()));
     if (!kopie)
         zeichenfehler();
+    groessenzurueck(kopie.get(), dot);
     setzen(kopie.get(), "pad", "0");
     boxf bb{};
     {
@@ -210,6 +230,12 @@ std::string png(GVC_t* kontext, Agraph_t* graph)
 
 }  // namespace
 
+// The build that draws pictures has libxlsxwriter too.
+bool ZusatzbibliothekenEnthalten()
+{
+    return true;
+}
+
 std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
 {
     const bool zeichnen = std::any_of(formate.begin(), formate.end(), [](Bildformat f) { return f != Bildformat::Dot; });
@@ -233,7 +259,7 @@ std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vec
         switch (format) {
         case Bildformat::Svg: bilder.push_back(rendern(kontext, graph.get(), "svg")); break;
         case Bildformat::Png: bilder.push_back(png(kontext, graph.get())); break;
-        case Bildformat::Pdf: bilder.push_back(a4pdf(kontext, graph.get())); break;
+        case Bildformat::Pdf: bilder.push_back(a4pdf(kontext, graph.get(), text)); break;
         case Bildformat::Dot: bilder.emplace_back(dot); break;
         }
     }

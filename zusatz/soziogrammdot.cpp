@@ -52,7 +52,9 @@ constexpr double kZeichenbreite = 0.62;  // of DejaVu Sans, in em, a little abov
 constexpr std::size_t kLaengsterName = 14;  // characters of a name on the picture
 constexpr std::size_t kLegendenzeile = 90;  // characters of a line of the legend
 // Lines routed round the persons cost some 30 ms for the example, a second for
-// a dense class of 40 and many seconds for 142 persons; beyond a class they run straight.
+// a dense class of 40 and many seconds for 142 persons; beyond a class they
+// run straight. On the target they always do: the rings keep the persons
+// apart, and routing there costs as much as a whole picture.
 constexpr std::int32_t kGeradeLinienAb = 50;
 // The printed page: A4 less a margin, as the renderer frames the PDF.
 constexpr double kDruckbreite = 595.0 - 2.0 * 28.0;
@@ -293,13 +295,22 @@ std::string nummernzusatz(std::int32_t i)
     return " " + std::to_string(i + 1);
 }
 
-// The room a person takes on the picture: its circle or its name with the number.
+// The shape of a person's subgroup; those in none are circles.
+const Form& formvon(const Netz& netz, std::int32_t i)
+{
+    const auto u = static_cast<std::size_t>(std::max(0, netz.untergruppe[i] - 1));
+    return netz.untergruppe[i] == 0 ? kFormen[0] : kFormen[(u + u / kFormen.size()) % kFormen.size()];
+}
+
+// The room a person takes on the picture: the circle round its shape (a
+// polygon fills at most its square) or its name with the number.
 double platzbedarf(const Netz& netz, std::int32_t i)
 {
     const double name = mitnamen(netz) ? textbreite(netz.namen[i], kNamensgroesse) +
                                              textbreite(nummernzusatz(i), kNummerngroesse)
                                        : 0.0;
-    return std::max(aussendurchmesser(netz, i), name);
+    const double umkreis = formvon(netz, i).name == "circle" ? 1.0 : std::numbers::sqrt2;
+    return std::max(aussendurchmesser(netz, i) * umkreis, name);
 }
 
 // --- The target ------------------------------------------------------------
@@ -372,17 +383,22 @@ struct Sektor {
     double spanne = 0.0;
 };
 
-// Angles of the sectors, each as wide as the most persons it puts on one
-// ring; a slot at the top, one person wide, stays free for the rings' labels.
-std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren, double& schlitz)
+// Angles of the sectors. A ring's room grows with its radius, so a sector
+// is as wide as the ring that needs the most angle in it: its persons there
+// over the ring's index (the centre, index 0, needs none). A slot at the top,
+// one person wide on the outer ring, stays free for the rings' labels.
+std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren, bool mitte, double& schlitz)
 {
     std::vector<double> breite(sektoren, 0.0);
-    for (const auto& ring : belegung)
-        for (std::size_t s = 0; s < sektoren; ++s)
-            breite[s] = std::max(breite[s], static_cast<double>(ring[s].size()));
-    const double gesamt = std::accumulate(breite.begin(), breite.end(), 1.0);
+    for (std::size_t r = 0; r < belegung.size(); ++r) {
+        const double index = static_cast<double>(r) + (mitte ? 0.0 : 1.0);
+        for (std::size_t s = 0; s < sektoren && index > 0.0; ++s)
+            breite[s] = std::max(breite[s], static_cast<double>(belegung[r][s].size()) / index);
+    }
+    const double aussen = static_cast<double>(belegung.size()) - (mitte ? 1.0 : 0.0);
+    const double gesamt = std::accumulate(breite.begin(), breite.end(), 1.0 / std::max(1.0, aussen));
     constexpr double pi = std::numbers::pi;
-    schlitz = 2.0 * pi / gesamt;
+    schlitz = 2.0 * pi / gesamt / std::max(1.0, aussen);
     std::vector<Sektor> winkel;
     double w = pi / 2.0 - schlitz / 2.0;
     for (std::size_t s = 0; s < sektoren; ++s) {
@@ -472,12 +488,12 @@ Zielscheibe zielscheibe(const Netz& netz)
         for (const std::int32_t i : sektoren[s])
             belegung[ring[i]][s].push_back(i);
     double schlitz = 0.0;
-    const std::vector<Sektor> winkel = sektorwinkel(belegung, sektoren.size(), schlitz);
+    const bool mitte = std::count(ring.begin(), ring.end(), 0u) == 1;
+    const std::vector<Sektor> winkel = sektorwinkel(belegung, sektoren.size(), mitte, schlitz);
     for (std::size_t s = 1; s < winkel.size(); ++s)
         scheibe.sektorgrenzen.push_back(winkel[s].beginn);
     for (std::int32_t i = 0; i < netz.n; ++i)
         scheibe.abstand = std::max(scheibe.abstand, platzbedarf(netz, i) + kLuecke);
-    const bool mitte = std::count(ring.begin(), ring.end(), 0u) == 1;
     const double schritt = ringschritt(belegung, winkel, mitte, scheibe.abstand);
     for (std::size_t r = 0; r < belegung.size(); ++r)
         scheibe.radien.push_back(schritt * (static_cast<double>(r) + (mitte ? 0.0 : 1.0)));
@@ -509,10 +525,12 @@ std::string ringbeschriftung(const Zielscheibe& scheibe)
 {
     std::string dot;
     for (std::size_t r = 0; r < scheibe.radien.size(); ++r) {
-        const double y = scheibe.radien[r] > 0.0 ? scheibe.radien[r] : kKleinsterDurchmesser + 4.0;
+        // The centre's label lies in the gap above the person there.
+        const double y = scheibe.radien[r] > 0.0 ? scheibe.radien[r] : scheibe.abstand / 2.0 + 4.0;
         dot += Anweisung("\"ring" + std::to_string(r + 1) + "\"")
                    .setze("id", "ring_" + std::to_string(r + 1))
                    .setze("shape", "plaintext")
+                   .setze("fixedsize", "false")
                    .setze("label", scheibe.ringtexte[r])
                    .setze("fontsize", "9")
                    .setze("fontcolor", "#555555")
@@ -735,7 +753,7 @@ std::string person(const Netz& netz, std::int32_t i, const Punkt* punkt)
     else
         a.setze("label", personenlabel(netz, i));
     a.setze("tooltip", tooltip(netz, i))
-        .setze("shape", ohne ? "circle" : kFormen[(u + u / kFormen.size()) % kFormen.size()].name)
+        .setze("shape", formvon(netz, i).name)
         .setze("fillcolor", ohne ? kOhneUntergruppe : kFuellungen[u % kFuellungen.size()])
         .setze("width", zahl(netz.durchmesser[i] / 72.0))
         .setze("height", zahl(netz.durchmesser[i] / 72.0));
@@ -754,20 +772,25 @@ struct Linienart {
     std::string_view spitze;  // at the head
     std::string_view ende;    // at the tail; empty for none
     double grundbreite;
+    // The force layout's wish for the line's length (inches) and pull:
+    // choices pull the persons together, mutual ones more; a rejection only
+    // keeps them at a distance.
+    std::string_view laenge;
+    std::string_view zug;
 };
 
 enum Linie : std::size_t { kWahl, kGegenseitig, kAblehnung, kGegenseitigeAblehnung, kWahlAbgelehnt, kSelbstwahl, kSelbstablehnung };
 
 constexpr std::array<Linienart, 7> kLinien = {{
-    {"wahl", kWahlfarbe, false, "normal", "", 1.0},
-    {"gegenseitig", kGegenseitigfarbe, false, "normal", "normal", 2.0},
-    {"ablehnung", kAblehnungsfarbe, true, "tee", "", 1.0},
-    {"gegenseitigeablehnung", kAblehnungsfarbe, true, "tee", "tee", 1.0},
+    {"wahl", kWahlfarbe, false, "normal", "", 1.0, "1.2", "1"},
+    {"gegenseitig", kGegenseitigfarbe, false, "normal", "normal", 2.0, "0.9", "2"},
+    {"ablehnung", kAblehnungsfarbe, true, "tee", "", 1.0, "2.2", "0.3"},
+    {"gegenseitigeablehnung", kAblehnungsfarbe, true, "tee", "tee", 1.0, "2.2", "0.3"},
     // A choice from tail to head answered by a rejection: the choice's arrow
     // at the head, the rejection's bar at the tail, each half in its colour.
-    {"wahlabgelehnt", "#CC3311;0.5:#555555", false, "normal", "tee", 1.0},
-    {"selbstwahl", kWahlfarbe, false, "normal", "", 1.0},
-    {"selbstablehnung", kAblehnungsfarbe, true, "tee", "", 1.0},
+    {"wahlabgelehnt", "#CC3311;0.5:#555555", false, "normal", "tee", 1.0, "1.6", "0.5"},
+    {"selbstwahl", kWahlfarbe, false, "normal", "", 1.0, "1", "1"},
+    {"selbstablehnung", kAblehnungsfarbe, true, "tee", "", 1.0, "1", "1"},
 }};
 
 std::string linienbreite(const Netz& netz, std::int64_t wert, double grundbreite)
@@ -780,7 +803,6 @@ std::string linienbreite(const Netz& netz, std::int64_t wert, double grundbreite
 std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t nach, std::int64_t wert, bool netzansicht)
 {
     const Linienart& l = kLinien[art];
-    const bool gegenseitig = art == kGegenseitig;
     Anweisung a("\"" + std::to_string(von + 1) + "\" -> \"" + std::to_string(nach + 1) + "\"");
     a.setze("id", std::string(l.name) + "_" + std::to_string(von + 1) + "_" + std::to_string(nach + 1))
         .setze("color", l.farbe)
@@ -790,11 +812,10 @@ std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t na
         a.setze("style", "dashed");
     if (!l.ende.empty())
         a.setze("dir", "both").setze("arrowtail", l.ende);
-    // Choices pull the persons together, mutual ones more; a rejection only
-    // keeps them at a distance.
+    // The groups of the report lie apart: a line between two of them is long and pulls little.
+    const bool getrennt = netz.clique[von] != netz.clique[nach];
     if (netzansicht)
-        a.setze("len", art == kAblehnung || art == kGegenseitigeAblehnung ? "2.2" : gegenseitig ? "0.9" : "1.2")
-            .setze("weight", gegenseitig ? "2" : art == kAblehnung || art == kGegenseitigeAblehnung ? "0.3" : "1");
+        a.setze("len", getrennt ? "3" : l.laenge).setze("weight", getrennt ? "0.1" : l.zug);
     return a.ende();
 }
 
@@ -836,14 +857,15 @@ std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
         // Positions of our own, in points; Graphviz only routes the lines.
         g.setze("layout", "nop").setze("notranslate", "true").setze("_background", hintergrund(*scheibe));
     } else {
-        // Forces from a seeded start; Voronoi cells part the persons (the
-        // triangulation that prism needs is missing in a browser's Graphviz,
-        // and uniform scaling spreads large networks far), sep keeps a gap,
+        // Forces from a seeded start; prism parts the persons and keeps the
+        // picture compact (Voronoi cells and scaling spread a large network
+        // over many times its room; a Graphviz without prism's triangulation,
+        // as in a browser, falls back to Voronoi cells), sep keeps a gap,
         // pack lays groups that nothing joins beside each other.
-        g.setze("layout", "neato").setze("start", "1").setze("mode", "major").setze("overlap", "voronoi")
+        g.setze("layout", "neato").setze("start", "1").setze("mode", "major").setze("overlap", "prism")
             .setze("sep", "+" + zahl(kLuecke / 2.0)).setze("pack", "true");
     }
-    g.setze("splines", netz.n >= kGeradeLinienAb ? "line" : "true")
+    g.setze("splines", scheibe != nullptr || netz.n >= kGeradeLinienAb ? "line" : "true")
         .setze("outputorder", "edgesfirst")
         .setze("bgcolor", "white")
         .setze("pad", "0.3")

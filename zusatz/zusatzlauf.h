@@ -19,6 +19,10 @@ struct Zusatzausgaben {
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
 };
 
+// Whether this build has the libraries for the workbook and the sociogram's
+// pictures; the description (.dot) needs none.
+bool ZusatzbibliothekenEnthalten();
+
 // Analyse, then the outputs asked for. The names are read and checked first,
 // so that a faulty names file fails before out.txt is touched. Files of an earlier run under the same
 // names are removed as soon as out.txt is open, so a failed run leaves none;

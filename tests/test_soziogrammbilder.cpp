@@ -1,0 +1,242 @@
+// Both views of 200 random networks, drawn as SVG and PNG in this
+// process as a run draws them: each SVG has one shape a person and one line a
+// related pair, and on the target no two persons overlap. QUARVELIN_BILDER=k
+// draws only the first k networks (the run under valgrind).
+
+#include "bench/netzgenerator.h"
+#include "run/analyse.h"
+#include "testhilfe.h"
+#include "zusatz/soziogramm.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Matrix = std::vector<std::vector<int>>;
+
+struct Netzfall {
+    Matrix m;
+    std::vector<std::string> namen;
+};
+
+// A class: groups that choose among themselves, a few choices and
+// rejections between them, returned choices, choices answered by a
+// rejection, isolates, now and then a self-relation and names with markup.
+Netzfall NaechstesNetz(std::mt19937& zufall, int n)
+{
+    std::uniform_real_distribution<double> anteil(0.0, 1.0);
+    std::uniform_int_distribution<int> wert(1, 3);
+    const int gruppen = std::uniform_int_distribution<int>(1, std::max(1, std::min(5, n / 3)))(zufall);
+    std::vector<int> gruppe(static_cast<std::size_t>(n));
+    std::vector<bool> allein(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        gruppe[i] = std::uniform_int_distribution<int>(0, gruppen - 1)(zufall);
+        allein[i] = anteil(zufall) < 0.08;
+    }
+    // Each person chooses some five of its group, at most a third of it.
+    const double innen = std::min(0.35, 5.0 * gruppen / n);
+    Netzfall fall{Matrix(n, std::vector<int>(n, 0)), {}};
+    Matrix& m = fall.m;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            if (i == j || allein[i] || allein[j])
+                continue;
+            const double wahl = gruppe[i] == gruppe[j] ? innen : 0.03;
+            const double zufallswert = anteil(zufall);
+            if (zufallswert < wahl)
+                m[i][j] = wert(zufall);
+            else if (zufallswert < wahl + 0.04)
+                m[i][j] = -wert(zufall);
+        }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (m[i][j] > 0 && m[j][i] == 0 && anteil(zufall) < 0.15)
+                m[j][i] = anteil(zufall) < 0.5 ? wert(zufall) : -wert(zufall);
+    if (anteil(zufall) < 0.15)
+        m[0][0] = anteil(zufall) < 0.5 ? 2 : -1;
+    static const char* const kNamen[] = {"J\u00FCrgen", "Zo\u00EB", "\u00D6mer", "\u00C4rzte & S\u00F6hne",
+                                         "<i>Kai</i>", "Ren\u00E9e \"R\u00F6\"", "back\\slash", "",
+                                         "Ein ganz besonders langer Name", "\u0141ukasz", "S\u00F8ren"};
+    if (anteil(zufall) < 0.5)
+        for (int i = 0; i < n; ++i)
+            fall.namen.emplace_back(kNamen[std::uniform_int_distribution<std::size_t>(0, std::size(kNamen) - 1)(zufall)]);
+    return fall;
+}
+
+// The run's result for a network, made in a folder of its own.
+Laufergebnis Ergebnisvon(const Netzfall& fall)
+{
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", AlsEingabe(fall.m));
+    const fs::path zurueck = fs::current_path();
+    fs::current_path(folder.path());
+    Laufergebnis ergebnis;
+    // Few powers: the dense large networks would overflow them, and the picture needs none.
+    const std::string fehler = FehlermeldungVon([&] { ergebnis = Analyse({"", "3", "", ""}); });
+    fs::current_path(zurueck);
+    EXPECT_EQ(fehler, "");
+    ergebnis.namen = fall.namen;
+    return ergebnis;
+}
+
+std::string Attribut(std::string_view element, std::string_view name)
+{
+    std::string muster = " ";
+    muster.append(name).append("=\"");
+    const std::size_t von = element.find(muster);
+    if (von == std::string_view::npos)
+        return "";
+    const std::size_t anfang = von + muster.size();
+    return std::string(element.substr(anfang, element.find('"', anfang) - anfang));
+}
+
+struct Kreis {
+    double x = 0.0, y = 0.0, r = 0.0;
+};
+
+// The circle round a person's outer border: centred in its box, through its
+// farthest point.
+Kreis Umriss(std::string_view gruppe)
+{
+    std::vector<std::pair<double, double>> punkte;
+    for (std::size_t von = gruppe.find('<'); von != std::string_view::npos; von = gruppe.find('<', von + 1)) {
+        const std::string_view element = gruppe.substr(von, gruppe.find('>', von) - von);
+        if (Attribut(element, "stroke") != "#333333")
+            continue;
+        if (element.rfind("<ellipse", 0) == 0) {
+            const double x = std::stod(Attribut(element, "cx")), y = std::stod(Attribut(element, "cy"));
+            const double rx = std::stod(Attribut(element, "rx")), ry = std::stod(Attribut(element, "ry"));
+            punkte.insert(punkte.end(), {{x - rx, y}, {x + rx, y}, {x, y - ry}, {x, y + ry}});
+        } else if (element.rfind("<polygon", 0) == 0) {
+            std::istringstream zahlen(Attribut(element, "points"));
+            double x = 0.0, y = 0.0;
+            char komma = 0;
+            while (zahlen >> x >> komma >> y)
+                punkte.emplace_back(x, y);
+        }
+    }
+    EXPECT_FALSE(punkte.empty());
+    const auto [xmin, xmax] = std::minmax_element(punkte.begin(), punkte.end());
+    const auto [ymin, ymax] = std::minmax_element(punkte.begin(), punkte.end(),
+                                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+    Kreis k{(xmin->first + xmax->first) / 2.0, (ymin->second + ymax->second) / 2.0, 0.0};
+    for (const auto& [x, y] : punkte)
+        k.r = std::max(k.r, std::hypot(x - k.x, y - k.y));
+    return k;
+}
+
+struct Svgbild {
+    std::vector<Kreis> personen;  // by number, from 1
+    std::set<std::pair<int, int>> paare;
+    std::size_t linien = 0;
+};
+
+Svgbild Lesen(const std::string& svg, int n)
+{
+    Svgbild bild;
+    bild.personen.resize(static_cast<std::size_t>(n) + 1);
+    std::vector<int> gesehen(static_cast<std::size_t>(n) + 1, 0);
+    for (std::size_t g = svg.find("<g id=\""); g != std::string::npos; g = svg.find("<g id=\"", g + 1)) {
+        const std::size_t ende = svg.find("</g>", g);
+        const std::string_view gruppe(svg.data() + g, ende - g);
+        const std::string id = Attribut(gruppe, "id");
+        int a = 0, b = 0;
+        if (std::sscanf(id.c_str(), "person_%d", &a) == 1 && a >= 1 && a <= n) {
+            ++gesehen[a];
+            bild.personen[a] = Umriss(gruppe);
+        } else if (Attribut(gruppe, "class") == "edge") {
+            const std::size_t strich = id.find('_');
+            EXPECT_EQ(std::sscanf(id.c_str() + strich, "_%d_%d", &a, &b), 2) << id;
+            ++bild.linien;
+            bild.paare.emplace(std::min(a, b), std::max(a, b));
+        }
+    }
+    for (int p = 1; p <= n; ++p)
+        EXPECT_EQ(gesehen[p], 1) << "person " << p;
+    return bild;
+}
+
+std::set<std::pair<int, int>> Paare(const Matrix& m)
+{
+    std::set<std::pair<int, int>> paare;
+    for (std::size_t i = 0; i < m.size(); ++i)
+        for (std::size_t j = i; j < m.size(); ++j)
+            if (m[i][j] != 0 || m[j][i] != 0)
+                paare.emplace(static_cast<int>(i) + 1, static_cast<int>(j) + 1);
+    return paare;
+}
+
+void UeberlappungenPruefen(const Svgbild& bild)
+{
+    for (std::size_t p = 1; p < bild.personen.size(); ++p)
+        for (std::size_t q = p + 1; q < bild.personen.size(); ++q) {
+            const Kreis& a = bild.personen[p];
+            const Kreis& b = bild.personen[q];
+            EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), a.r + b.r) << "persons " << p << " and " << q << " touch";
+        }
+}
+
+void BilderPruefen(const Netzfall& fall, bool ueberlappung)
+{
+    const Laufergebnis ergebnis = Ergebnisvon(fall);
+    const int n = static_cast<int>(fall.m.size());
+    ASSERT_EQ(ergebnis.n, n);
+    for (const Soziogrammart art : {Soziogrammart::Netz, Soziogrammart::Zielscheibe}) {
+        SCOPED_TRACE(art == Soziogrammart::Netz ? "netz" : "zielscheibe");
+        std::vector<std::string> bilder;
+        const std::string fehler = FehlermeldungVon(
+            [&] { bilder = SoziogrammZeichnen(SoziogrammDot(ergebnis, art), {Bildformat::Svg, Bildformat::Png}); });
+        ASSERT_EQ(fehler, "");
+        ASSERT_EQ(bilder.size(), 2u);
+        const Svgbild bild = Lesen(bilder[0], n);
+        EXPECT_EQ(bild.linien, bild.paare.size()) << "a pair with two lines";
+        EXPECT_TRUE(bild.paare == Paare(fall.m));
+        if (art == Soziogrammart::Zielscheibe && ueberlappung)
+            UeberlappungenPruefen(bild);
+        EXPECT_EQ(bilder[1].substr(0, 16), std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16));
+        EXPECT_GT(bilder[1].size(), 2000u);
+    }
+}
+
+int Anzahl(int sonst)
+{
+    const char* anzahl = std::getenv("QUARVELIN_BILDER");
+    return anzahl != nullptr ? std::atoi(anzahl) : sonst;
+}
+
+TEST(SoziogrammBilder, RandomClassesDrawWholeInBothViews)
+{
+    std::mt19937 zufall(20261222);
+    const int faelle = Anzahl(200);
+    for (int f = 0; f < faelle; ++f) {
+        const int n = std::uniform_int_distribution<int>(2, 60)(zufall);
+        const Netzfall fall = NaechstesNetz(zufall, n);
+        SCOPED_TRACE("network " + std::to_string(f) + ", " + std::to_string(n) + " persons:\n" + AlsEingabe(fall.m));
+        BilderPruefen(fall, true);
+        if (HasFatalFailure() || HasNonfatalFailure())
+            return;
+    }
+}
+
+// The largest classes the target is made for keep every person clear of the others.
+TEST(SoziogrammBilder, LargeNetworksUpTo142Persons)
+{
+    if (Anzahl(3) < 3)
+        GTEST_SKIP() << "only the random classes";
+    std::mt19937 zufall(142);
+    for (const int n : {90, 142}) {
+        SCOPED_TRACE(std::to_string(n) + " persons");
+        BilderPruefen(NaechstesNetz(zufall, n), true);
+    }
+}
+
+}  // namespace
