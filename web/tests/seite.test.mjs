@@ -125,6 +125,12 @@ test('the sociogram in the page: a node for every person, in either view, and it
     assert.ok((await speichern('bild-png')).subarray(1, 4).equals(Buffer.from('PNG')));
   }
   await seite.screenshot({ path: join(webBau, 'seite-test.png'), fullPage: true });
+  // Printed (the way to a PDF), the page is the picture alone.
+  await seite.emulateMedia({ media: 'print' });
+  assert.ok(await seite.locator('#bild svg').isVisible());
+  for (const anderes of ['#formular', '#out-txt', 'h1'])
+    assert.equal(await seite.locator(anderes).isVisible(), false, anderes);
+  await seite.emulateMedia({ media: 'screen' });
 });
 
 test('a failing run shows the CLI\'s message; a matrix that is not square gives its report', async () => {
