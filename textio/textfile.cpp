@@ -22,11 +22,21 @@
 // of "Dateizugriff verweigert").
 enum class FileMode { Closed, Reading, Writing };
 
+// A failing device takes a file's bytes in these blocks. In WebAssembly the
+// file is in memory and cannot fail, every block is a call out of the module,
+// and every path closes the report with its last bytes: larger blocks leave
+// the same bytes there.
+#ifdef __wasm__
+constexpr std::size_t kBlock = 65536;
+#else
+constexpr std::size_t kBlock = 128;
+#endif
+
 struct TextRecord {
     std::string name;
     FileMode mode = FileMode::Closed;
     int handle = -1;
-    std::array<char, 128> buffer{};
+    std::array<char, kBlock> buffer{};
     std::size_t position = 0;  // next byte to read or write
     std::size_t fill = 0;      // valid bytes when reading
     bool physicalEnd = false;  // reading: the operating system has no more bytes

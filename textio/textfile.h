@@ -1,7 +1,8 @@
 #pragma once
 // The buffered text-file layer: in.txt is read and out.txt is written through
-// 128-byte buffers. A failing file operation leaves a pending I/O code that
-// CheckResult turns into a failure after the statement.
+// 128-byte buffers (larger in WebAssembly, where no file can fail). A failing
+// file operation leaves a pending I/O code that CheckResult turns into a
+// failure after the statement.
 
 #include "basis/erweitert.h"
 
