@@ -412,6 +412,36 @@ TEST(Speicher, ANetworkTooLargeForTheMemoryEndsAtOnce)
 #endif
 }
 
+TEST(Speicher, ALimitedAddressSpaceGivesTheSameReport)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
+#else
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "an emulator needs far more address space than the program";
+    // The run itself takes about 10 MB; the threads' stacks and heap arenas
+    // reserved 1.7 GB, and under such limits the run ended with exhausted memory.
+    const std::string eingabe = ZufallsNetz(142, 0.025, 1142);
+    TempFolder frei;
+    WriteBytes(frei.path() / "in.txt", eingabe);
+    ASSERT_EQ(RunCli(frei.path(), {}).status, 0);
+    const std::string erwartet = ReadBytes(frei.path() / "out.txt");
+    ASSERT_GT(erwartet.size(), 1000000u);
+    for (const char* kilobytes : {"200000", "100000", "40000"}) {
+        SCOPED_TRACE(kilobytes);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", eingabe);
+        const std::string befehl = "cd '" + folder.path().string() + "' && ulimit -v " + kilobytes +
+                                   " && exec '" QUARVELIN_CLI "' 2> fehler.txt";
+        const int status = std::system(befehl.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadBytes(folder.path() / "fehler.txt"), "");
+        EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == erwartet) << "reports differ";
+    }
+#endif
+}
+
 // --- What the user is told -------------------------------------------------------
 
 TEST(Fehlermeldungen, OnlyTheTablesErrnoValuesGetItsTexts)
