@@ -166,6 +166,9 @@ int main(int argc, char** argv)
                      DisplayText(IoMessage(IoCodeOf(errno))).c_str());
         return 1;
     }
+    // Names are resolved in the run's folder, so only after -C.
+    if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
+        return BadUsage(fehler);
 
     ReadDecimalSeparator();
     Fortschrittsanzeige anzeige;

@@ -4,66 +4,29 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
-#include "textio/textfile.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// A file of an earlier run goes; one that is not there is no failure.
-void entfernen(const std::string& datei)
-{
-    if (datei.empty())
-        return;
-    if (std::remove(datei.c_str()) != 0 && errno != ENOENT)
-        FailSystemError();
-}
+// libxlsxwriter and Graphviz; the build for other processors goes without.
+constexpr bool kMitBibliotheken = QUARVELIN_AUSGABEBIBLIOTHEKEN != 0;
 
-// A new file beside datei whose name no other file has; created here, with the
-// permissions of any new file, so that no one else can take the name.
-std::string temporaerdateianlegen(const std::string& datei)
-{
-    const std::string::size_type schraegstrich = datei.rfind('/');
-    const std::string ordner = schraegstrich == std::string::npos ? "" : datei.substr(0, schraegstrich + 1);
-    const std::string name = schraegstrich == std::string::npos ? datei : datei.substr(schraegstrich + 1);
-    for (unsigned versuch = 0;; ++versuch) {
-        const std::string kandidat =
-            ordner + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(versuch) + ".tmp";
-        const int fd = ::open(kandidat.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return kandidat;
-        }
-        if (errno != EEXIST)
-            FailSystemError();
-    }
-}
+// The sociogram's file and, when the workbook shows it, the workbook's picture.
+struct Soziogrammbilder {
+    std::string datei;
+    std::string png;
+};
 
-void dateischreiben(const std::string& datei, std::string_view bytes)
+Soziogrammbilder soziogrammzeichnen(const Laufergebnis& ergebnis, Soziogrammart art, Bildformat format,
+                                    bool fuerarbeitsmappe)
 {
-    const int handle = ::open(datei.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (handle < 0)
-        FailSystemError();
-    std::size_t geschrieben = 0;
-    while (geschrieben < bytes.size()) {
-        const ssize_t stueck = ::write(handle, bytes.data() + geschrieben, bytes.size() - geschrieben);
-        if (stueck < 0) {
-            if (errno == EINTR)
-                continue;
-            const int fehler = errno;
-            ::close(handle);
-            errno = fehler;
-            FailSystemError();
-        }
-        geschrieben += static_cast<std::size_t>(stueck);
-    }
-    if (::close(handle) != 0)
-        FailSystemError();
+    Soziogrammbilder bilder;
+    bilder.datei = SoziogrammZeichnen(ergebnis, art, format);
+    if (fuerarbeitsmappe)
+        bilder.png = format == Bildformat::Png ? bilder.datei : SoziogrammZeichnen(ergebnis, art, Bildformat::Png);
+    return bilder;
 }
 
 }  // namespace
@@ -84,41 +47,35 @@ std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
     return std::nullopt;
 }
 
-void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben)
+std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze)
 {
-    const std::string temporaer = temporaerdateianlegen(datei);
-    try {
-        schreiben(temporaer);
-        if (std::rename(temporaer.c_str(), datei.c_str()) != 0)
-            FailSystemError();
-    } catch (...) {
-        std::remove(temporaer.c_str());
-        throw;
-    }
-}
-
-void GanzSchreiben(const std::string& datei, std::string_view bytes)
-{
-    GanzSchreiben(datei, [&](const std::string& temporaer) { dateischreiben(temporaer, bytes); });
+    if (std::string fehler = AusgabenamenPruefen({zusaetze.arbeitsmappe, zusaetze.soziogramm}); !fehler.empty())
+        return fehler;
+    if (!kMitBibliotheken && !zusaetze.arbeitsmappe.empty())
+        return "Diese Fassung des Programms kann keine Arbeitsmappen erstellen";
+    if (!kMitBibliotheken && !zusaetze.soziogramm.empty())
+        return "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen";
+    return "";
 }
 
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
-    const Laufergebnis ergebnis = Analyse(texte, [&] {
-        entfernen(zusaetze.arbeitsmappe);
-        entfernen(zusaetze.soziogramm);
-    });
+    if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
+        Fail(fehler);
+    const Laufergebnis ergebnis =
+        Analyse(texte, [&] { AlteAusgabenEntfernen({zusaetze.arbeitsmappe, zusaetze.soziogramm}); });
+    Ausgabensatz satz;
+    std::string bild;
     // The not-square text has no network to draw.
-    const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
-    if (!zusaetze.soziogramm.empty() && netz)
-        SoziogrammSchreiben(zusaetze.soziogramm, ergebnis, zusaetze.soziogrammart);
-    if (!zusaetze.arbeitsmappe.empty()) {
-        // With both asked for, the workbook shows the same picture on a sheet of its own.
-        const std::string bild = netz && !zusaetze.soziogramm.empty()
-                                     ? SoziogrammZeichnen(ergebnis, zusaetze.soziogrammart, Bildformat::Png)
-                                     : std::string();
-        GanzSchreiben(zusaetze.arbeitsmappe,
-                      [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, ergebnis, bild); });
+    if (!zusaetze.soziogramm.empty() && ergebnis.art == Berichtsart::Vollstaendig) {
+        const Bildformat format = BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg);
+        Soziogrammbilder bilder =
+            soziogrammzeichnen(ergebnis, zusaetze.soziogrammart, format, !zusaetze.arbeitsmappe.empty());
+        satz.schreiben(zusaetze.soziogramm, bilder.datei);
+        bild = std::move(bilder.png);
     }
+    if (!zusaetze.arbeitsmappe.empty())
+        ArbeitsmappeSchreiben(satz.anlegen(zusaetze.arbeitsmappe), ergebnis, bild);
+    satz.uebernehmen();
     return ergebnis;
 }
