@@ -2,10 +2,17 @@
 // to standard output and standard error.
 
 #include "testhilfe.h"
+#include "zusatz/zusatzlauf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +148,144 @@ TEST(Kommandozeile, OptionsAreTheWindowsParameterTexts)
     // "§" is the byte 0xA7 in the report; a character beyond Windows-1252 becomes "?".
     EXPECT_EQ(bericht({"--trennzeichen", "§"}).substr(13, 6), "\xA7" "1.2.V");
     EXPECT_EQ(bericht({"--trennzeichen=→"}).substr(13, 6), "?1.2.V");
+}
+
+// What a folder holds: each entry's kind, and a regular file's bytes or a
+// link's target.
+std::map<std::string, std::string> Bestand(const fs::path& ordner)
+{
+    std::map<std::string, std::string> bestand;
+    for (const auto& eintrag : fs::directory_iterator(ordner)) {
+        const fs::file_status art = eintrag.symlink_status();
+        std::string inhalt = std::to_string(static_cast<int>(art.type())) + ":";
+        if (art.type() == fs::file_type::regular)
+            inhalt += ReadBytes(eintrag.path());
+        else if (art.type() == fs::file_type::symlink)
+            inhalt += fs::read_symlink(eintrag.path()).string();
+        bestand[eintrag.path().filename().string()] = inhalt;
+    }
+    return bestand;
+}
+
+void SocketAnlegen(const fs::path& datei)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    ASSERT_LT(datei.string().size(), sizeof(adresse.sun_path));
+    datei.string().copy(adresse.sun_path, sizeof(adresse.sun_path) - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof(adresse)), 0);
+    ::close(fd);
+}
+
+// "{o}" in a text stands for the run's folder.
+std::string MitOrdner(std::string text, const fs::path& ordner)
+{
+    for (std::string::size_type stelle; (stelle = text.find("{o}")) != std::string::npos;)
+        text.replace(stelle, 3, ordner.string());
+    return text;
+}
+
+TEST(Ausgabenamen, ANameTheRunMayNotWriteIsRefusedBeforeAnythingIsTouched)
+{
+    using Vorbereitung = std::function<void(const fs::path&)>;
+    const Vorbereitung nichts = [](const fs::path&) {};
+    const auto verweis = [](const char* name, const char* ziel) {
+        return [=](const fs::path& o) { fs::create_symlink(ziel, o / name); };
+    };
+    struct Fall {
+        const char* name;
+        Vorbereitung vorbereiten;
+        std::vector<std::string> args;
+        std::string meldung;
+    };
+    const Fall faelle[] = {
+        {"the input", nichts, {"--arbeitsmappe", "in.txt"}, "Ausgabe in.txt: das ist die Eingabe in.txt"},
+        {"the input by its full name", nichts, {"--arbeitsmappe", "{o}/./in.txt"},
+         "Ausgabe {o}/./in.txt: das ist die Eingabe in.txt"},
+        {"the input through a link", verweis("l.xlsx", "in.txt"), {"--arbeitsmappe", "l.xlsx"},
+         "Ausgabe l.xlsx: das ist die Eingabe in.txt"},
+        {"the report", nichts, {"--arbeitsmappe", "out.txt"}, "Ausgabe out.txt: das ist der Bericht out.txt"},
+        {"the report through a hard link", [](const fs::path& o) { fs::create_hard_link(o / "out.txt", o / "h.svg"); },
+         {"--soziogramm", "h.svg"}, "Ausgabe h.svg: das ist der Bericht out.txt"},
+        {"the report not yet written", [](const fs::path& o) { fs::remove(o / "out.txt"); },
+         {"--arbeitsmappe", "./out.txt"}, "Ausgabe ./out.txt: das ist der Bericht out.txt"},
+        {"one output twice", nichts, {"--arbeitsmappe", "x.svg", "--soziogramm", "x.svg"},
+         "Ausgaben x.svg und x.svg: das ist dieselbe Datei"},
+        {"one output under two names", [](const fs::path& o) { fs::create_directory(o / "sub"); },
+         {"--soziogramm", "x.svg", "--arbeitsmappe", "sub/../x.svg"},
+         "Ausgaben sub/../x.svg und x.svg: das ist dieselbe Datei"},
+        {"one output and a link to it",
+         [](const fs::path& o) {
+             WriteBytes(o / "x.svg", "alt");
+             fs::create_symlink("x.svg", o / "y.svg");
+         },
+         {"--arbeitsmappe", "y.svg", "--soziogramm", "x.svg"}, "Ausgaben y.svg und x.svg: das ist dieselbe Datei"},
+        {"a folder", [](const fs::path& o) { fs::create_directory(o / "m.xlsx"); }, {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: dort liegt ein Ordner"},
+        {"a named pipe", [](const fs::path& o) { ASSERT_EQ(::mkfifo((o / "s.svg").c_str(), 0600), 0); },
+         {"--soziogramm", "s.svg"}, "Ausgabe s.svg: dort liegt eine benannte Pipe"},
+        {"a socket", [](const fs::path& o) { SocketAnlegen(o / "m.xlsx"); }, {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: dort liegt ein Socket"},
+        {"a device", nichts, {"--arbeitsmappe", "/dev/null"}, "Ausgabe /dev/null: dort liegt ein Gerät"},
+        {"a link to a device", verweis("s.png", "/dev/null"), {"--soziogramm", "s.png"},
+         "Ausgabe s.png: dort liegt ein Verweis; sein Ziel ist ein Gerät"},
+        {"a link to a folder", verweis("m.xlsx", "."), {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: dort liegt ein Verweis; sein Ziel ist ein Ordner"},
+        {"a folder under the temporary name",
+         [](const fs::path& o) { fs::create_directory(o / ".m.xlsx.quarvelin-tmp"); }, {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: ihr Zwischenname .m.xlsx.quarvelin-tmp ist belegt"},
+        {"a link under the temporary name", verweis(".s.svg.quarvelin-tmp", "in.txt"), {"--soziogramm", "s.svg"},
+         "Ausgabe s.svg: ihr Zwischenname .s.svg.quarvelin-tmp ist belegt"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        WriteBytes(folder.path() / "out.txt", "OLD\r\n");
+        fall.vorbereiten(folder.path());
+        const auto vorher = Bestand(folder.path());
+        // From elsewhere: names are taken in the folder of -C.
+        std::vector<std::string> args{"-C", folder.path().string()};
+        for (const std::string& arg : fall.args)
+            args.push_back(MitOrdner(arg, folder.path()));
+        TempFolder anderswo;
+        const CliErgebnis e = RunCli(anderswo.path(), args);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.ausgabe, "");
+        EXPECT_EQ(e.fehler, Falsch(MitOrdner(fall.meldung, folder.path())));
+        EXPECT_EQ(Bestand(folder.path()), vorher);
+        EXPECT_TRUE(fs::is_empty(anderswo.path()));
+    }
+}
+
+TEST(Ausgabenamen, ABuildWithoutTheLibrariesRefusesTheirOutputsBeforeTheRun)
+{
+    if (AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes workbooks and pictures";
+    struct Fall {
+        std::vector<std::string> args;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {{"--arbeitsmappe", "m.xlsx"}, "Diese Fassung des Programms kann keine Arbeitsmappen erstellen"},
+        {{"--soziogramm", "s.svg"}, "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen"},
+        {{"--soziogramm", "s.png", "--soziogramm-art", "zielscheibe"},
+         "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.args[1]);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        WriteBytes(folder.path() / "out.txt", "OLD\r\n");
+        WriteBytes(folder.path() / fall.args[1], "alt");
+        const auto vorher = Bestand(folder.path());
+        const CliErgebnis e = RunCli(folder.path(), fall.args);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.fehler, Falsch(fall.meldung));
+        EXPECT_EQ(Bestand(folder.path()), vorher);
+    }
 }
 
 }  // namespace

@@ -10,9 +10,6 @@
 
 namespace {
 
-// libxlsxwriter and Graphviz; the build for other processors goes without.
-constexpr bool kMitBibliotheken = QUARVELIN_AUSGABEBIBLIOTHEKEN != 0;
-
 // The sociogram's file and, when the workbook shows it, the workbook's picture.
 struct Soziogrammbilder {
     std::string datei;
@@ -47,13 +44,15 @@ std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
     return std::nullopt;
 }
 
+bool AusgabebibliothekenEnthalten() { return QUARVELIN_AUSGABEBIBLIOTHEKEN != 0; }
+
 std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze)
 {
     if (std::string fehler = AusgabenamenPruefen({zusaetze.arbeitsmappe, zusaetze.soziogramm}); !fehler.empty())
         return fehler;
-    if (!kMitBibliotheken && !zusaetze.arbeitsmappe.empty())
+    if (!AusgabebibliothekenEnthalten() && !zusaetze.arbeitsmappe.empty())
         return "Diese Fassung des Programms kann keine Arbeitsmappen erstellen";
-    if (!kMitBibliotheken && !zusaetze.soziogramm.empty())
+    if (!AusgabebibliothekenEnthalten() && !zusaetze.soziogramm.empty())
         return "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen";
     return "";
 }

@@ -20,6 +20,10 @@ struct Zusatzausgaben {
     Soziogrammart soziogrammart = Soziogrammart::Netz;
 };
 
+// Whether this build has libxlsxwriter and Graphviz, which make the workbook
+// and the pictures; the build for other processors goes without them.
+bool AusgabebibliothekenEnthalten();
+
 // Why a run in the current folder cannot make the outputs asked for, in one
 // German line; "" when it can. Their names must pass AusgabenamenPruefen, and
 // this build must have the libraries that make them. Nothing is touched, so a
