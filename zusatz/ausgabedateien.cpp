@@ -166,10 +166,11 @@ std::string Zwischenname(const std::string& datei)
     return ordner + "." + name + ".quarvelin-tmp";
 }
 
-std::string AusgabenamenPruefen(const std::vector<std::string>& dateien)
+std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const std::string& namensdatei)
 {
     const Ort eingabe = ortvon("in.txt");
     const Ort bericht = ortvon("out.txt");
+    const Ort namen = ortvon(namensdatei);
     std::vector<std::pair<std::string, Ort>> gesehen;
     for (const std::string& datei : dateien) {
         if (datei.empty())
@@ -180,6 +181,8 @@ std::string AusgabenamenPruefen(const std::vector<std::string>& dateien)
             return vorn + "das ist die Eingabe in.txt";
         if (derselbe(ort, bericht))
             return vorn + "das ist der Bericht out.txt";
+        if (derselbe(ort, namen))
+            return vorn + "das ist die Namensdatei " + namensdatei;
         for (const auto& [andere, anderort] : gesehen)
             if (derselbe(ort, anderort))
                 return "Ausgaben " + andere + " und " + datei + ": das ist dieselbe Datei";

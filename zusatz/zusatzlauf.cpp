@@ -4,26 +4,73 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
+#include "textio/namen.h"
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace {
 
-// The sociogram's file and, when the workbook shows it, the workbook's picture.
-struct Soziogrammbilder {
+// Every name under which the run writes beside out.txt; empty: not asked for.
+std::vector<std::string> ausgabenamen(const Zusatzausgaben& zusaetze)
+{
+    return {zusaetze.arbeitsmappe, zusaetze.soziogramm, zusaetze.soziogrammpdf};
+}
+
+std::string namensdatei(const Zusatzausgaben& zusaetze)
+{
+    return zusaetze.namen.empty() ? std::string(kNamensdatei) : zusaetze.namen;
+}
+
+// The bytes of the sociogram in each of formate, in their order; a format
+// asked for twice is drawn once.
+std::vector<std::string> soziogrammbilder(const Laufergebnis& ergebnis, Soziogrammart art,
+                                          const std::vector<Bildformat>& formate)
+{
+    std::vector<std::string> bilder;
+    for (std::size_t k = 0; k < formate.size(); ++k) {
+        const auto frueher = std::find(formate.begin(), formate.begin() + static_cast<std::ptrdiff_t>(k), formate[k]);
+        bilder.push_back(frueher != formate.begin() + static_cast<std::ptrdiff_t>(k)
+                             ? bilder[static_cast<std::size_t>(frueher - formate.begin())]
+                             : SoziogrammZeichnen(ergebnis, art, formate[k]));
+    }
+    return bilder;
+}
+
+// A picture that an output needs: for its file, or (datei empty) for the
+// workbook's sheet.
+struct Bildbedarf {
     std::string datei;
-    std::string png;
+    Bildformat format;
 };
 
-Soziogrammbilder soziogrammzeichnen(const Laufergebnis& ergebnis, Soziogrammart art, Bildformat format,
-                                    bool fuerarbeitsmappe)
+// Writes every output asked for under its temporary name in satz.
+void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Zusatzausgaben& zusaetze)
 {
-    Soziogrammbilder bilder;
-    bilder.datei = SoziogrammZeichnen(ergebnis, art, format);
-    if (fuerarbeitsmappe)
-        bilder.png = format == Bildformat::Png ? bilder.datei : SoziogrammZeichnen(ergebnis, art, Bildformat::Png);
-    return bilder;
+    std::vector<Bildbedarf> bedarf;
+    // The not-square text has no network to draw.
+    if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.soziogramm.empty()) {
+        bedarf.push_back({zusaetze.soziogramm, BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg)});
+        // With both asked for, the workbook shows the same picture on a sheet of its own.
+        if (!zusaetze.arbeitsmappe.empty())
+            bedarf.push_back({"", Bildformat::Png});
+    }
+    if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.soziogrammpdf.empty())
+        bedarf.push_back({zusaetze.soziogrammpdf, Bildformat::Pdf});
+    std::vector<Bildformat> formate;
+    for (const Bildbedarf& bild : bedarf)
+        formate.push_back(bild.format);
+    const std::vector<std::string> bilder = soziogrammbilder(ergebnis, zusaetze.soziogrammart, formate);
+    std::string_view mappenbild;
+    for (std::size_t k = 0; k < bedarf.size(); ++k) {
+        if (bedarf[k].datei.empty())
+            mappenbild = bilder[k];
+        else
+            satz.schreiben(bedarf[k].datei, bilder[k]);
+    }
+    if (!zusaetze.arbeitsmappe.empty())
+        ArbeitsmappeSchreiben(satz.anlegen(zusaetze.arbeitsmappe), ergebnis, mappenbild);
 }
 
 }  // namespace
@@ -48,11 +95,11 @@ bool AusgabebibliothekenEnthalten() { return QUARVELIN_AUSGABEBIBLIOTHEKEN != 0;
 
 std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze)
 {
-    if (std::string fehler = AusgabenamenPruefen({zusaetze.arbeitsmappe, zusaetze.soziogramm}); !fehler.empty())
+    if (std::string fehler = AusgabenamenPruefen(ausgabenamen(zusaetze), namensdatei(zusaetze)); !fehler.empty())
         return fehler;
     if (!AusgabebibliothekenEnthalten() && !zusaetze.arbeitsmappe.empty())
         return "Diese Fassung des Programms kann keine Arbeitsmappen erstellen";
-    if (!AusgabebibliothekenEnthalten() && !zusaetze.soziogramm.empty())
+    if (!AusgabebibliothekenEnthalten() && !(zusaetze.soziogramm.empty() && zusaetze.soziogrammpdf.empty()))
         return "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen";
     return "";
 }
@@ -61,20 +108,15 @@ Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgab
 {
     if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
         Fail(fehler);
-    const Laufergebnis ergebnis =
-        Analyse(texte, [&] { AlteAusgabenEntfernen({zusaetze.arbeitsmappe, zusaetze.soziogramm}); });
-    Ausgabensatz satz;
-    std::string bild;
-    // The not-square text has no network to draw.
-    if (!zusaetze.soziogramm.empty() && ergebnis.art == Berichtsart::Vollstaendig) {
-        const Bildformat format = BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg);
-        Soziogrammbilder bilder =
-            soziogrammzeichnen(ergebnis, zusaetze.soziogrammart, format, !zusaetze.arbeitsmappe.empty());
-        satz.schreiben(zusaetze.soziogramm, bilder.datei);
-        bild = std::move(bilder.png);
+    std::vector<std::string> namen = NamenLesen(zusaetze.namen);
+    Laufergebnis ergebnis = Analyse(texte, [&] { AlteAusgabenEntfernen(ausgabenamen(zusaetze)); });
+    if (ergebnis.art == Berichtsart::Vollstaendig && !namen.empty()) {
+        // in.txt may have changed since the names were counted.
+        NamenAnzahlPruefen(namen, ergebnis.n, namensdatei(zusaetze));
+        ergebnis.namen = std::move(namen);
     }
-    if (!zusaetze.arbeitsmappe.empty())
-        ArbeitsmappeSchreiben(satz.anlegen(zusaetze.arbeitsmappe), ergebnis, bild);
+    Ausgabensatz satz;
+    ausgabenschreiben(satz, ergebnis, zusaetze);
     satz.uebernehmen();
     return ergebnis;
 }

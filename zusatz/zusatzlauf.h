@@ -17,7 +17,9 @@ std::optional<Bildformat> BildformatZuDatei(std::string_view datei);
 struct Zusatzausgaben {
     std::string arbeitsmappe;  // file of the workbook (.xlsx); empty: none
     std::string soziogramm;    // file of the sociogram (.svg or .png); empty: none
+    std::string soziogrammpdf;  // the same sociogram as PDF; empty: none
     Soziogrammart soziogrammart = Soziogrammart::Netz;
+    std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
 };
 
 // Whether this build has libxlsxwriter and Graphviz, which make the workbook
@@ -25,18 +27,20 @@ struct Zusatzausgaben {
 bool AusgabebibliothekenEnthalten();
 
 // Why a run in the current folder cannot make the outputs asked for, in one
-// German line; "" when it can. Their names must pass AusgabenamenPruefen, and
-// this build must have the libraries that make them. Nothing is touched, so a
-// front end can ask before it starts the run.
+// German line; "" when it can. Their names must pass AusgabenamenPruefen (the
+// names file counts as an input), and this build must have the libraries that
+// make them. Nothing is touched, so a front end can ask before it starts the
+// run.
 std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze);
 
 // Analyse, then the outputs asked for. Outputs that ZusatzausgabenPruefen
-// refuses fail the run before anything is touched. Files of an earlier run
-// under the outputs' names (and their temporary names) are removed as soon as
-// out.txt is open, so a failed run leaves none. Every new output is written
-// under its temporary name, and only when the report and all of them are
-// complete do they take their names together; when anything fails, none
-// appears. An output that cannot be written fails like the run, with the I/O
-// message of its system error; out.txt is complete by then. Returns the run's
-// result.
+// refuses fail the run before anything is touched; the names are read and
+// checked next, so that a faulty names file fails before out.txt is touched
+// as well. Files of an earlier run under the outputs' names (and their
+// temporary names) are removed as soon as out.txt is open, so a failed run
+// leaves none. Every new output is written under its temporary name, and only
+// when the report and all of them are complete do they take their names
+// together; when anything fails, none appears. An output that cannot be
+// written fails like the run, with the I/O message of its system error;
+// out.txt is complete by then. Returns the run's result.
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze);
