@@ -1,17 +1,20 @@
 // The command line of quarvelin-cli: options, their mistakes, and what goes
 // to standard output and standard error.
 
+#include "bench/netzgenerator.h"
 #include "testhilfe.h"
 #include "zusatz/zusatzlauf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -211,6 +214,13 @@ TEST(Ausgabenamen, ANameTheRunMayNotWriteIsRefusedBeforeAnythingIsTouched)
          {"--soziogramm", "h.svg"}, "Ausgabe h.svg: das ist der Bericht out.txt"},
         {"the report not yet written", [](const fs::path& o) { fs::remove(o / "out.txt"); },
          {"--arbeitsmappe", "./out.txt"}, "Ausgabe ./out.txt: das ist der Bericht out.txt"},
+        {"the names file", [](const fs::path& o) { WriteBytes(o / "namen.txt", "A\nB\nC\n"); },
+         {"--arbeitsmappe", "namen.txt"}, "Ausgabe namen.txt: das ist die Namensdatei namen.txt"},
+        // A later run would read it.
+        {"the names file not yet there", nichts, {"--arbeitsmappe", "./namen.txt"},
+         "Ausgabe ./namen.txt: das ist die Namensdatei namen.txt"},
+        {"the names file given", [](const fs::path& o) { WriteBytes(o / "liste.svg", "A\nB\nC\n"); },
+         {"--namen", "liste.svg", "--soziogramm", "liste.svg"}, "Ausgabe liste.svg: das ist die Namensdatei liste.svg"},
         {"one output twice", nichts, {"--arbeitsmappe", "x.svg", "--soziogramm", "x.svg"},
          "Ausgaben x.svg und x.svg: das ist dieselbe Datei"},
         {"one output under two names", [](const fs::path& o) { fs::create_directory(o / "sub"); },
@@ -286,6 +296,123 @@ TEST(Ausgabenamen, ABuildWithoutTheLibrariesRefusesTheirOutputsBeforeTheRun)
         EXPECT_EQ(e.fehler, Falsch(fall.meldung));
         EXPECT_EQ(Bestand(folder.path()), vorher);
     }
+}
+
+// quarvelin-cli with args in folder, after the shell command grenze (a limit
+// such as "ulimit -f 20"; "" for none).
+CliErgebnis RunCliUnter(const fs::path& folder, const std::string& grenze, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"/bin/sh", "-c", grenze + (grenze.empty() ? "" : " && ") + "exec \"$0\" \"$@\""};
+    if (const std::string emulator = QUARVELIN_CLI_EMULATOR; !emulator.empty())
+        argv.push_back(emulator);
+    argv.push_back(QUARVELIN_CLI);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(std::move(argv), folder);
+}
+
+std::vector<std::string> Namen(const std::map<std::string, std::string>& bestand)
+{
+    std::vector<std::string> namen;
+    for (const auto& [name, inhalt] : bestand)
+        namen.push_back(name);
+    return namen;
+}
+
+TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
+{
+    if (!AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes no workbooks or pictures";
+    TempFolder ohne;
+    WriteBytes(ohne.path() / "in.txt", kDreiPersonen);
+    ASSERT_EQ(RunCli(ohne.path(), {}).status, 0);
+    const std::string bericht = ReadBytes(ohne.path() / "out.txt");
+    struct Fall {
+        const char* name;
+        const char* grenze;
+        std::vector<std::string> args;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"the workbook's folder is missing", "", {"--soziogramm", "s.svg", "--arbeitsmappe", "fehlt/m.xlsx"},
+         "Datei nicht gefunden.\n"},
+        {"the picture's folder is missing", "", {"--soziogramm", "fehlt/s.png", "--arbeitsmappe", "m.xlsx"},
+         "Datei nicht gefunden.\n"},
+        // out.txt takes 9 KB, the picture 4 KB, the workbook 41 KB.
+        {"the workbook meets the file-size limit", "ulimit -f 20", {"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"},
+         "E/A-Fehler 27.\n"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        for (const char* alt : {"s.svg", "s.png", "m.xlsx"})
+            WriteBytes(folder.path() / alt, "alt");
+        const CliErgebnis e = RunCliUnter(folder.path(), fall.grenze, fall.args);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, fall.meldung);
+        EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == bericht) << "the report is complete";
+        // The old outputs went when out.txt was opened; an old file of a name
+        // not asked for stays.
+        std::vector<std::string> bleibt{"in.txt", "out.txt"};
+        for (const char* alt : {"m.xlsx", "s.png", "s.svg"})
+            if (std::find(fall.args.begin(), fall.args.end(), alt) == fall.args.end())
+                bleibt.push_back(alt);
+        std::sort(bleibt.begin(), bleibt.end());
+        EXPECT_EQ(Namen(Bestand(folder.path())), bleibt);
+    }
+}
+
+// Starts quarvelin-cli with args in folder and kills it as soon as the file
+// zeichen is there; true when it died with zeichen still there.
+bool MittenImSchreibenBeenden(const fs::path& folder, const std::vector<std::string>& args, const fs::path& zeichen)
+{
+    std::vector<std::string> argv{QUARVELIN_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> zeiger;
+    for (std::string& arg : argv)
+        zeiger.push_back(arg.data());
+    zeiger.push_back(nullptr);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        ::execv(zeiger[0], zeiger.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(kind, &status, WNOHANG) == 0) {
+        if (fs::exists(zeichen)) {
+            ::kill(kind, SIGKILL);
+            ::waitpid(kind, &status, 0);
+            return WIFSIGNALED(status) && fs::exists(zeichen);
+        }
+        ::usleep(100);
+    }
+    return false;
+}
+
+TEST(Ausgaben, WhatAKilledRunLeftGoesWithTheNextRun)
+{
+    if (!AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes no workbooks or pictures";
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "the emulator, not the program, would be killed";
+    TempFolder folder;
+    // 50 persons: the workbook takes a while to write.
+    WriteBytes(folder.path() / "in.txt", ZufallsNetz(50, 0.1, 50));
+    const std::vector<std::string> args{"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"};
+    const fs::path mappe = folder.path() / ".m.xlsx.quarvelin-tmp";
+    bool getroffen = false;
+    for (int versuch = 0; versuch < 10 && !getroffen; ++versuch)
+        getroffen = MittenImSchreibenBeenden(folder.path(), args, mappe);
+    ASSERT_TRUE(getroffen) << "the run was never caught writing the workbook";
+    // The picture was done and waits under its temporary name.
+    EXPECT_EQ(Namen(Bestand(folder.path())),
+              (std::vector<std::string>{".m.xlsx.quarvelin-tmp", ".s.svg.quarvelin-tmp", "in.txt", "out.txt"}));
+    const CliErgebnis e = RunCli(folder.path(), args);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.fehler, "");
+    EXPECT_EQ(Namen(Bestand(folder.path())), (std::vector<std::string>{"in.txt", "m.xlsx", "out.txt", "s.svg"}));
 }
 
 }  // namespace
