@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -16,6 +15,10 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#if __has_include(<malloc.h>)
+#include <malloc.h>  // mallopt, glibc's heap arenas
+#endif
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,6 +34,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -439,6 +441,50 @@ TEST(Speicher, ALimitedAddressSpaceGivesTheSameReport)
         EXPECT_EQ(ReadBytes(folder.path() / "fehler.txt"), "");
         EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == erwartet) << "reports differ";
     }
+#endif
+}
+
+// The address space of this process.
+std::uint64_t Adressraum()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t seiten = 0;
+    statm >> seiten;
+    return seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST(Speicher, ThePoolTakesTheAddressSpaceItsReserveCounts)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
+#else
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: the pool has no threads";
+    const std::uint64_t reserve = Poolreserve();
+    if (reserve == 0)
+        GTEST_SKIP() << "the pool was started by an earlier test of this program";
+    // Under a limit, as in the runs that count on it: glibc would give each
+    // thread a heap arena of 64 MB of its own.
+    rlimit alt{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &alt), 0);
+    rlimit eng = alt;
+    eng.rlim_cur = Adressraum() + (std::uint64_t{1} << 30);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &eng), 0);
+    const std::uint64_t vorher = Adressraum();
+    std::atomic<int> faeden{0};
+    const std::thread::id haupt = std::this_thread::get_id();
+    parallelfuer(2000, 1, [&](std::int32_t) {
+        const std::vector<double> stueck(4000, 1.0);
+        if (std::this_thread::get_id() != haupt)
+            ++faeden;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    });
+    const std::uint64_t nachher = Adressraum();
+    ::setrlimit(RLIMIT_AS, &alt);
+    EXPECT_GT(faeden.load(), 0) << "the pool's threads took pieces";
+    EXPECT_EQ(Poolreserve(), 0u);
+    // The main heap may grow a little for the threads' pieces.
+    EXPECT_LE(nachher - vorher, reserve + (std::uint64_t{1} << 20));
 #endif
 }
 
