@@ -362,6 +362,34 @@ TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
     }
 }
 
+TEST(Ausgaben, AParameterErrorAfterOutTxtWasOpenedHasRemovedTheOldOnes)
+{
+    if (!AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes no workbooks or pictures";
+    struct Fall {
+        std::vector<std::string> args;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {{"--gewicht", "abc"}, "'abc' ist kein gültiger Gleitkommawert.\n"},
+        {{"--potenzen", "1"}, "Die Anzahl der Potenzen muss mindestens 2 sein.\n"},
+        {{"--indgewicht", "x"}, "'x' ist kein gültiger Gleitkommawert.\n"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.args[0]);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        for (const char* alt : {"m.xlsx", "s.svg", ".m.xlsx.quarvelin-tmp"})
+            WriteBytes(folder.path() / alt, "alt");
+        std::vector<std::string> args{"--arbeitsmappe", "m.xlsx", "--soziogramm", "s.svg"};
+        args.insert(args.end(), fall.args.begin(), fall.args.end());
+        const CliErgebnis e = RunCli(folder.path(), args);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, fall.meldung);
+        EXPECT_EQ(Namen(Bestand(folder.path())), (std::vector<std::string>{"in.txt", "out.txt"}));
+    }
+}
+
 // Starts quarvelin-cli with args in folder and kills it as soon as the file
 // zeichen is there; true when it died with zeichen still there.
 bool MittenImSchreibenBeenden(const fs::path& folder, const std::vector<std::string>& args, const fs::path& zeichen)
