@@ -232,6 +232,9 @@ TEST(Ausgabenamen, ANameTheRunMayNotWriteIsRefusedBeforeAnythingIsTouched)
              fs::create_symlink("x.svg", o / "y.svg");
          },
          {"--arbeitsmappe", "y.svg", "--soziogramm", "x.svg"}, "Ausgaben y.svg und x.svg: das ist dieselbe Datei"},
+        {"one output the other's temporary name", nichts,
+         {"--soziogramm", "a.svg", "--arbeitsmappe", ".a.svg.quarvelin-tmp"},
+         "Ausgaben .a.svg.quarvelin-tmp und a.svg: die eine ist der Zwischenname der anderen"},
         {"a folder", [](const fs::path& o) { fs::create_directory(o / "m.xlsx"); }, {"--arbeitsmappe", "m.xlsx"},
          "Ausgabe m.xlsx: dort liegt ein Ordner"},
         {"a named pipe", [](const fs::path& o) { ASSERT_EQ(::mkfifo((o / "s.svg").c_str(), 0600), 0); },
@@ -338,7 +341,8 @@ TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
         {"the picture's folder is missing", "", {"--soziogramm", "fehlt/s.png", "--arbeitsmappe", "m.xlsx"},
          "Datei nicht gefunden.\n"},
         // out.txt takes 9 KB, the picture 4 KB, the workbook 41 KB.
-        {"the workbook meets the file-size limit", "ulimit -f 20", {"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"},
+        {"the workbook meets the file-size limit", "ulimit -f 20",
+         {"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"},
          "E/A-Fehler 27.\n"},
     };
     for (const Fall& fall : faelle) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -171,26 +172,32 @@ std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const s
     const Ort eingabe = ortvon("in.txt");
     const Ort bericht = ortvon("out.txt");
     const Ort namen = ortvon(namensdatei);
-    std::vector<std::pair<std::string, Ort>> gesehen;
+    // Each output before with where it leads and where its temporary file does.
+    std::vector<std::tuple<std::string, Ort, Ort>> gesehen;
     for (const std::string& datei : dateien) {
         if (datei.empty())
             continue;
         const std::string vorn = "Ausgabe " + datei + ": ";
         const Ort ort = ortvon(datei);
+        const Ort zwischenort = ortvon(Zwischenname(datei));
         if (derselbe(ort, eingabe))
             return vorn + "das ist die Eingabe in.txt";
         if (derselbe(ort, bericht))
             return vorn + "das ist der Bericht out.txt";
         if (derselbe(ort, namen))
             return vorn + "das ist die Namensdatei " + namensdatei;
-        for (const auto& [andere, anderort] : gesehen)
+        for (const auto& [andere, anderort, anderzwischenort] : gesehen) {
             if (derselbe(ort, anderort))
                 return "Ausgaben " + andere + " und " + datei + ": das ist dieselbe Datei";
+            // The one would be renamed over the other's finished file.
+            if (derselbe(ort, anderzwischenort) || derselbe(zwischenort, anderort))
+                return "Ausgaben " + andere + " und " + datei + ": die eine ist der Zwischenname der anderen";
+        }
         if (const std::string belegt = belegung(datei, true); !belegt.empty())
             return vorn + "dort liegt " + belegt;
         if (const std::string zwischen = Zwischenname(datei); !belegung(zwischen, false).empty())
             return vorn + "ihr Zwischenname " + zwischen + " ist belegt";
-        gesehen.emplace_back(datei, ort);
+        gesehen.emplace_back(datei, ort, zwischenort);
     }
     return "";
 }

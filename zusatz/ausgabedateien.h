@@ -13,11 +13,12 @@ std::string Zwischenname(const std::string& datei);
 
 // Why a run in the current folder cannot write the outputs dateien (empty
 // names are skipped); "" when it can. No output may be in.txt, out.txt, the
-// names file namensdatei (whether it is there or not: a later run reads it)
-// or another output: the same file by device and inode where it exists, the same
-// resolved folder and name where it does not, links followed. Under an
-// output's name and under its temporary name nothing but a regular file may
-// be (or a link to one under the name itself). Nothing is touched.
+// names file namensdatei (whether it is there or not: a later run reads it),
+// another output or another output's temporary name: the same file by device
+// and inode where it exists, the same resolved folder and name where it does
+// not, links followed. Under an output's name and under its temporary name
+// nothing but a regular file may be (or a link to one under the name
+// itself). Nothing is touched.
 std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const std::string& namensdatei);
 
 // Removes what an earlier run left under the outputs' names and their
