@@ -325,6 +325,7 @@ TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
 {
     if (!AusgabebibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
+    FremdeLeckeUebergehen();
     TempFolder ohne;
     WriteBytes(ohne.path() / "in.txt", kDreiPersonen);
     ASSERT_EQ(RunCli(ohne.path(), {}).status, 0);
@@ -427,6 +428,7 @@ TEST(Ausgaben, WhatAKilledRunLeftGoesWithTheNextRun)
 {
     if (!AusgabebibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
+    FremdeLeckeUebergehen();
     if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
         GTEST_SKIP() << "the emulator, not the program, would be killed";
     TempFolder folder;

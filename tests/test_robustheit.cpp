@@ -444,15 +444,6 @@ TEST(Speicher, ALimitedAddressSpaceGivesTheSameReport)
 #endif
 }
 
-// The address space of this process.
-std::uint64_t Adressraum()
-{
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t seiten = 0;
-    statm >> seiten;
-    return seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-}
-
 TEST(Speicher, ThePoolTakesTheAddressSpaceItsReserveCounts)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -460,6 +451,12 @@ TEST(Speicher, ThePoolTakesTheAddressSpaceItsReserveCounts)
 #else
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one core: the pool has no threads";
+    const auto adressraum = [] {
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t seiten = 0;
+        statm >> seiten;
+        return seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    };
     const std::uint64_t reserve = Poolreserve();
     if (reserve == 0)
         GTEST_SKIP() << "the pool was started by an earlier test of this program";
@@ -468,9 +465,9 @@ TEST(Speicher, ThePoolTakesTheAddressSpaceItsReserveCounts)
     rlimit alt{};
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &alt), 0);
     rlimit eng = alt;
-    eng.rlim_cur = Adressraum() + (std::uint64_t{1} << 30);
+    eng.rlim_cur = adressraum() + (std::uint64_t{1} << 30);
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &eng), 0);
-    const std::uint64_t vorher = Adressraum();
+    const std::uint64_t vorher = adressraum();
     std::atomic<int> faeden{0};
     const std::thread::id haupt = std::this_thread::get_id();
     parallelfuer(2000, 1, [&](std::int32_t) {
@@ -479,7 +476,7 @@ TEST(Speicher, ThePoolTakesTheAddressSpaceItsReserveCounts)
             ++faeden;
         std::this_thread::sleep_for(std::chrono::microseconds(20));
     });
-    const std::uint64_t nachher = Adressraum();
+    const std::uint64_t nachher = adressraum();
     ::setrlimit(RLIMIT_AS, &alt);
     EXPECT_GT(faeden.load(), 0) << "the pool's threads took pieces";
     EXPECT_EQ(Poolreserve(), 0u);
