@@ -3,7 +3,7 @@
 //
 //   build/bench/bench_lauf --benchmark_counters_tabular=true
 
-#include "bench/literal/literal.h"
+#include "tests/referenz/literal.h"
 #include "bench/laufordner.h"
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"

@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "Aufruf: quarvelin-cli [-C ORDNER] [--gewicht TEXT] [--potenzen TEXT]\n"
     "                      [--trennzeichen TEXT] [--indgewicht TEXT]\n"
     "                      [--arbeitsmappe DATEI] [--soziogramm DATEI]\n"
-    "                      [--soziogramm-art netz|zielscheibe]\n"
+    "                      [--soziogramm-art netz|zielscheibe] [--namen DATEI]\n"
     "\n"
     "Liest die Beziehungsmatrix aus in.txt und schreibt den Bericht nach out.txt,\n"
     "beide im aktuellen Ordner oder im ORDNER von -C.\n"
@@ -35,6 +35,8 @@ constexpr std::string_view kUsage =
     "  --soziogramm DATEI     zusätzlich das Soziogramm zeichnen, als .svg oder .png\n"
     "  --soziogramm-art ART   netz (Standard): nach den Beziehungen angeordnet;\n"
     "                         zielscheibe: Ringe nach der Anzahl der Wahlen\n"
+    "  --namen DATEI          die Namen der Personen aus DATEI, einer je Zeile\n"
+    "                         (ohne: aus namen.txt, wenn es die Datei gibt)\n"
     "  -h, --help             diese Hilfe\n"
     "  --version              die Version\n"
     "\n"
@@ -102,6 +104,7 @@ enum Option : int {
     kArbeitsmappe,
     kSoziogramm,
     kSoziogrammart,
+    kNamen,
     kVersion,
 };
 
@@ -113,6 +116,7 @@ constexpr option kOptionen[] = {
     {"arbeitsmappe", required_argument, nullptr, kArbeitsmappe},
     {"soziogramm", required_argument, nullptr, kSoziogramm},
     {"soziogramm-art", required_argument, nullptr, kSoziogrammart},
+    {"namen", required_argument, nullptr, kNamen},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -140,6 +144,7 @@ int main(int argc, char** argv)
         case kIndgewicht: texte.indgewicht = optarg; break;
         case kArbeitsmappe: zusaetze.arbeitsmappe = optarg; break;
         case kSoziogramm: zusaetze.soziogramm = optarg; break;
+        case kNamen: zusaetze.namen = optarg; break;
         case kSoziogrammart:
             if (std::string_view(optarg) == "netz")
                 zusaetze.soziogrammart = Soziogrammart::Netz;

@@ -1,6 +1,8 @@
 #include "numerics/eigen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "numerics/fmath.h"
 #include "basis/erweitert.h"
@@ -18,9 +20,9 @@ void ExchangeRowColumn(int j, int m, TMatrix& a, int lb, int ub, TVector& scale,
     if (j == m)
         return;
     for (int i = lb; i <= l; ++i)
-        SwapFloat(a[i][j], a[i][m]);
+        std::swap(a[i][j], a[i][m]);
     for (int i = k; i <= ub; ++i)
-        SwapFloat(a[j][i], a[m][i]);
+        std::swap(a[j][i], a[m][i]);
 }
 
 // Row j has no nonzero element in columns lb..l besides the diagonal.
@@ -43,18 +45,12 @@ bool ColumnIsolated(const TMatrix& a, int j, int k, int l)
     return true;
 }
 
-} // namespace
-
-// balanc with radix 2: the row search, the column search, then the scaling sweeps.
-void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& scale)
+// balanc, the row search: rows that isolate an eigenvalue go to the bottom,
+// one exchange at a time, each followed by a new search. Returns l, at
+// least lb.
+int IsolateRows(TMatrix& a, int lb, int ub, int k, TVector& scale)
 {
-    constexpr erweitert radix = 2;
-    constexpr erweitert radixSquared = radix * radix;
-
-    int k = lb;
     int l = ub;
-
-    // Rows that isolate an eigenvalue go to the bottom.
     bool found = true;
     while (found && l >= lb) {
         found = false;
@@ -67,16 +63,14 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
             }
         }
     }
-    if (l < lb)
-        l = lb;
-    if (l == lb) {
-        low = k;
-        high = l;
-        return;
-    }
+    return std::max(l, lb);
+}
 
-    // Columns that isolate an eigenvalue go to the top.
-    found = true;
+// balanc, the column search: columns that isolate an eigenvalue go to the
+// top, one exchange at a time, each followed by a new search. Returns k.
+int IsolateColumns(TMatrix& a, int lb, int ub, int k, int l, TVector& scale)
+{
+    bool found = true;
     while (found) {
         found = false;
         for (int j = k; j <= l; ++j) {
@@ -88,6 +82,16 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
             }
         }
     }
+    return k;
+}
+
+// balanc, the norm balancing: sweeps over rows and columns k..l, each scaling
+// row i and column i by a power of the radix that brings their norms closer,
+// until a sweep changes nothing.
+void BalanceNorms(TMatrix& a, int lb, int ub, int k, int l, TVector& scale)
+{
+    constexpr erweitert radix = 2;
+    constexpr erweitert radixSquared = radix * radix;
 
     for (int i = k; i <= l; ++i)
         scale[i] = 1;
@@ -129,7 +133,19 @@ void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& sca
             }
         }
     }
+}
 
+} // namespace
+
+// balanc with radix 2: the row search, the column search, then the norm balancing.
+void BalanceMatrix(TMatrix& a, int lb, int ub, int& low, int& high, TVector& scale)
+{
+    int k = lb;
+    const int l = IsolateRows(a, lb, ub, k, scale);
+    if (l != lb) {
+        k = IsolateColumns(a, lb, ub, k, l, scale);
+        BalanceNorms(a, lb, ub, k, l, scale);
+    }
     low = k;
     high = l;
 }
@@ -150,9 +166,9 @@ void ReduceToHessenberg(TMatrix& a, int lb, int ub, int low, int high, TIntVecto
         pivots[m] = i;
         if (i != m) {
             for (int j = mm1; j <= ub; ++j)
-                SwapFloat(a[i][j], a[m][j]);
+                std::swap(a[i][j], a[m][j]);
             for (int j = lb; j <= high; ++j)
-                SwapFloat(a[j][i], a[j][m]);
+                std::swap(a[j][i], a[j][m]);
         }
         if (x == 0)
             continue;
@@ -289,6 +305,56 @@ int DoubleStepStart(const TMatrix& a, int l, int en, erweitert x, erweitert y, e
     return m;
 }
 
+// hqr2: a reflection of the double QR step; x, y, zz combine the rows, q, r
+// the columns.
+struct Reflection {
+    erweitert x, y, zz, q, r;
+};
+
+// hqr2: the reflection at k on rows k..k+2 (columns k..ub) and on columns
+// k..k+2 of rows lb..lastRow and of z.
+void ReflectThree(TMatrix& a, int lb, int ub, int low, int high, int k, int lastRow, Reflection h, TMatrix& z)
+{
+    for (int j = k; j <= ub; ++j) {
+        const erweitert p = a[k][j] + h.q * a[k + 1][j] + h.r * a[k + 2][j];
+        a[k][j] -= p * h.x;
+        a[k + 1][j] -= p * h.y;
+        a[k + 2][j] -= p * h.zz;
+    }
+    for (int i = lb; i <= lastRow; ++i) {
+        const erweitert p = h.x * a[i][k] + h.y * a[i][k + 1] + h.zz * a[i][k + 2];
+        a[i][k] -= p;
+        a[i][k + 1] -= p * h.q;
+        a[i][k + 2] -= p * h.r;
+    }
+    for (int i = low; i <= high; ++i) {
+        const erweitert p = h.x * z[i][k] + h.y * z[i][k + 1] + h.zz * z[i][k + 2];
+        z[i][k] -= p;
+        z[i][k + 1] -= p * h.q;
+        z[i][k + 2] -= p * h.r;
+    }
+}
+
+// hqr2: the last reflection of a step, at k = en - 1, on two rows and columns.
+void ReflectTwo(TMatrix& a, int lb, int ub, int low, int high, int k, int lastRow, Reflection h, TMatrix& z)
+{
+    for (int j = k; j <= ub; ++j) {
+        const erweitert p = a[k][j] + h.q * a[k + 1][j];
+        a[k][j] -= p * h.x;
+        a[k + 1][j] -= p * h.y;
+    }
+    for (int i = lb; i <= lastRow; ++i) {
+        const erweitert p = h.x * a[i][k] + h.y * a[i][k + 1];
+        a[i][k] -= p;
+        a[i][k + 1] -= p * h.q;
+    }
+    for (int i = low; i <= high; ++i) {
+        const erweitert p = h.x * z[i][k] + h.y * z[i][k + 1];
+        z[i][k] -= p;
+        z[i][k + 1] -= p * h.q;
+    }
+}
+
 // hqr2: one double QR step on rows l..en and columns m..en, each reflection
 // applied also beyond the block and to z.
 void DoubleQRStep(TMatrix& a, int lb, int ub, int low, int high, int l, int m, int en, erweitert p, erweitert q,
@@ -328,43 +394,11 @@ void DoubleQRStep(TMatrix& a, int lb, int ub, int low, int high, int l, int m, i
         const erweitert zz = r / s;
         q = q / p;
         r = r / p;
-        const int lastRow = IntMin(en, k + 3);
-        if (!last) {
-            for (int j = k; j <= ub; ++j) {
-                p = a[k][j] + q * a[k + 1][j] + r * a[k + 2][j];
-                a[k][j] -= p * x;
-                a[k + 1][j] -= p * y;
-                a[k + 2][j] -= p * zz;
-            }
-            for (int i = lb; i <= lastRow; ++i) {
-                p = x * a[i][k] + y * a[i][k + 1] + zz * a[i][k + 2];
-                a[i][k] -= p;
-                a[i][k + 1] -= p * q;
-                a[i][k + 2] -= p * r;
-            }
-            for (int i = low; i <= high; ++i) {
-                p = x * z[i][k] + y * z[i][k + 1] + zz * z[i][k + 2];
-                z[i][k] -= p;
-                z[i][k + 1] -= p * q;
-                z[i][k + 2] -= p * r;
-            }
-        } else {
-            for (int j = k; j <= ub; ++j) {
-                p = a[k][j] + q * a[k + 1][j];
-                a[k][j] -= p * x;
-                a[k + 1][j] -= p * y;
-            }
-            for (int i = lb; i <= lastRow; ++i) {
-                p = x * a[i][k] + y * a[i][k + 1];
-                a[i][k] -= p;
-                a[i][k + 1] -= p * q;
-            }
-            for (int i = low; i <= high; ++i) {
-                p = x * z[i][k] + y * z[i][k + 1];
-                z[i][k] -= p;
-                z[i][k + 1] -= p * q;
-            }
-        }
+        const int lastRow = std::min(en, k + 3);
+        if (!last)
+            ReflectThree(a, lb, ub, low, high, k, lastRow, {x, y, zz, q, r}, z);
+        else
+            ReflectTwo(a, lb, ub, low, high, k, lastRow, {x, y, zz, q, r}, z);
     }
 }
 
@@ -557,7 +591,8 @@ void ComplexVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector&
                 ComplexDivide(-r - y * a[i][na], -s - y * a[i][en], zz, q, a[i + 1][na], a[i + 1][en]);
             }
         }
-        GuardOverflow(a, i, na, en, FloatMax(erw::fabs(a[i][na]), erw::fabs(a[i][en])));
+        // Two magnitudes: which of two equal ones comes back makes no difference.
+        GuardOverflow(a, i, na, en, std::max(erw::fabs(a[i][na]), erw::fabs(a[i][en])));
     }
 }
 
@@ -572,7 +607,7 @@ void VectorsIntoZ(const TMatrix& a, int lb, int ub, int low, int high, TMatrix& 
             z[i][j] = a[i][j];
     }
     for (int j = ub; j >= low; --j) {
-        const int m = IntMin(j, high);
+        const int m = std::min(j, high);
         for (int i = low; i <= high; ++i) {
             erweitert sum = 0;
             for (int k = low; k <= m; ++k)
@@ -672,14 +707,14 @@ void BackTransform(TMatrix& z, int lb, int ub, int low, int high, const TVector&
         if (k == i)
             continue;
         for (int j = lb; j <= m; ++j)
-            SwapFloat(z[i][j], z[k][j]);
+            std::swap(z[i][j], z[k][j]);
     }
     for (int i = high + 1; i <= ub; ++i) {
         const int k = static_cast<int>(erw::lrint(scale[i]));
         if (k == i)
             continue;
         for (int j = lb; j <= m; ++j)
-            SwapFloat(z[i][j], z[k][j]);
+            std::swap(z[i][j], z[k][j]);
     }
 }
 

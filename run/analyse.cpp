@@ -2,6 +2,7 @@
 
 #include "run/lauf.h"
 #include "run/cliquen.h"
+#include "sozroutinen/untergruppen.h"
 #include "run/eigenpositionen.h"
 #include "run/indirekt.h"
 #include "run/netzmasse.h"
@@ -93,6 +94,7 @@ Laufergebnis ergebnisaufnehmen()
             break;
         e.cliquen.emplace_back(menge.begin(), menge.begin() + groesse);
     }
+    e.untergruppen = untergruppen(beziehungsmatrix, anzahlpersonen);
     e.positionszahlen = positionszahlen;
     e.spaltentitel = spaltentitel;
     e.maxeigenwert = maxeigenwert;

@@ -123,7 +123,7 @@ void potenzschleife(std::string_view schritt, const realmatrix& basis, std::int3
 // whether B^k is zero. The exact powers answer all three; repeated doubling
 // gives them in a few dozen products where the loop needs k - 1.
 
-using Erweitert = std::vector<std::vector<erweitert>>;
+using Erweitertmatrix = std::vector<std::vector<erweitert>>;
 
 // Far beyond any double: entries above it are held here, which keeps every
 // product of two entries and every sum of n of them inside the extended range.
@@ -135,8 +135,8 @@ constexpr erweitert kErweitertRundung = erweitert(0x1p-64L);
 constexpr erweitert kDoubleRundung = erweitert(0x1p-52L);
 
 struct Verdopplung {
-    Erweitert hoechste;  // B^k
-    Erweitert summe;     // B + ... + B^k
+    Erweitertmatrix hoechste;  // B^k
+    Erweitertmatrix summe;     // B + ... + B^k
     // Every entry lies within a factor (1 +- 2^-64)^rundungen of the exact one;
     // rundungensumme is never below rundungenhoechste, so it bounds every value on the way.
     erweitert rundungenhoechste = erweitert(0.0L);
@@ -144,7 +144,7 @@ struct Verdopplung {
     bool riesig = false;  // some entry passed kDeckel; the rest is no longer computed
 };
 
-void deckeln(Erweitert& a, bool& riesig)
+void deckeln(Erweitertmatrix& a, bool& riesig)
 {
     for (auto& zeile : a)
         for (erweitert& wert : zeile)
@@ -155,9 +155,9 @@ void deckeln(Erweitert& a, bool& riesig)
 }
 
 // All entries are at least 0, so the order of the terms does not matter for the bound.
-Erweitert erweitertesprodukt(const Erweitert& a, const Erweitert& b, std::int32_t n, bool& riesig)
+Erweitertmatrix erweitertesprodukt(const Erweitertmatrix& a, const Erweitertmatrix& b, std::int32_t n, bool& riesig)
 {
-    Erweitert c(static_cast<std::size_t>(n), std::vector<erweitert>(static_cast<std::size_t>(n), erweitert(0.0L)));
+    Erweitertmatrix c(static_cast<std::size_t>(n), std::vector<erweitert>(static_cast<std::size_t>(n), erweitert(0.0L)));
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t t = 0; t < n; ++t) {
             const erweitert faktor = a[i][t];
@@ -170,9 +170,9 @@ Erweitert erweitertesprodukt(const Erweitert& a, const Erweitert& b, std::int32_
     return c;
 }
 
-Erweitert erweitertesumme(const Erweitert& a, const Erweitert& b, std::int32_t n, bool& riesig)
+Erweitertmatrix erweitertesumme(const Erweitertmatrix& a, const Erweitertmatrix& b, std::int32_t n, bool& riesig)
 {
-    Erweitert c = a;
+    Erweitertmatrix c = a;
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             c[i][j] += b[i][j];
@@ -185,7 +185,7 @@ Erweitert erweitertesumme(const Erweitert& a, const Erweitert& b, std::int32_t n
 // Every t on the way is at most k.
 Verdopplung verdoppeln(const realmatrix& basis, std::int32_t k, std::int32_t n)
 {
-    Erweitert b(static_cast<std::size_t>(n), std::vector<erweitert>(static_cast<std::size_t>(n), erweitert(0.0L)));
+    Erweitertmatrix b(static_cast<std::size_t>(n), std::vector<erweitert>(static_cast<std::size_t>(n), erweitert(0.0L)));
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
             b[i][j] = basis[i][j];
@@ -230,7 +230,7 @@ Ausblick ueberlaufvon(erweitert wert, erweitert rundungen, erweitert schleifenru
     return Ausblick::Offen;
 }
 
-realmatrix alsdouble(const Erweitert& a, std::int32_t n)
+realmatrix alsdouble(const Erweitertmatrix& a, std::int32_t n)
 {
     realmatrix c(static_cast<std::size_t>(n), realvektor(static_cast<std::size_t>(n), 0.0));
     for (std::int32_t i = 0; i < n; ++i)

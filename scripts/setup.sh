@@ -18,7 +18,7 @@ packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev libbenchmark-d
           qt6-base-dev xvfb xdotool fonts-dejavu-core fonts-liberation
           libxlsxwriter-dev libgraphviz-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev python3-openpyxl)
+  packages+=(clang libclang-rt-14-dev python3-openpyxl python3-networkx)
 fi
 if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then
   packages+=(g++-aarch64-linux-gnu qemu-user-static googletest)

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -61,11 +63,12 @@ void SetUpEdit(QLineEdit* edit, const QRect& place, const QString& text, const Q
 QString DescriptionText()
 {
     const QStringList pieces{
-        QStringLiteral("Das Programm erlaubt es, verschiedene Quarvelin zu berechnen. Dazu muss eine Beziehungsmatrix in die Datei "),
+        QStringLiteral("Das Programm erlaubt es, verschiedene Kennwerte eines Beziehungsnetzes zu berechnen. Dazu muss eine "
+                       "Beziehungsmatrix in die Datei "),
         QStringLiteral("in.txt"),
         QStringLiteral(" eingegeben werden (diese kann z.B. aus Excel kopiert werden, wobei darauf geachtet werden muss, "
-                       "dass am Schluss das unsichtbare Absatzzeichen gelöscht werden muss).Die Matrix darf nur Zahlen enthalten, "
-                       "alle Zellen der Matrix müssen eine Zahl enthalten, zwischen den Zellen muss ein Leerschlag stehen und  "
+                       "dass am Schluss das unsichtbare Absatzzeichen gelöscht werden muss). Die Matrix darf nur Zahlen enthalten, "
+                       "alle Zellen der Matrix müssen eine Zahl enthalten, zwischen den Zellen muss ein Leerschlag stehen und "
                        "die Matrix muss quadratisch sein. Achten Sie darauf, dass nicht am Ende der Matrix leere Zellen oder "
                        "ein Zeilenumbruch steht. Die Ausgabe erfolgt auf der Datei "),
         QStringLiteral("out.txt"),
@@ -75,7 +78,10 @@ QString DescriptionText()
         QStringLiteral(";"),
         QStringLiteral(" - oder falls man ein anderes Trennzeichen gewählt hat - dieses wählt. Die Ausgabe auf "),
         QStringLiteral("out.txt"),
-        QStringLiteral(" wurde so gestaltet, dass das Einlesen mit Excel erleichtert wird"),
+        QStringLiteral(" wurde so gestaltet, dass das Einlesen mit Excel erleichtert wird. Wahlweise entstehen daneben "
+                       "out.xlsx, out.svg und out.pdf; eine Datei "),
+        QStringLiteral("namen.txt"),
+        QStringLiteral(" neben in.txt (freiwillig, ein Name je Zeile, in der Reihenfolge der Matrix) gibt ihnen die Namen."),
     };
     return pieces.join(QLatin1Char('"'));
 }
@@ -111,7 +117,9 @@ TForm1::TForm1(QWidget* parent)
       Edit4(new QLineEdit(this)),
       Label5(new QLabel(this)),
       CheckBox1(new QCheckBox(QStringLiteral("Zusätzlich als Arbeitsmappe speichern (out.xlsx)"), this)),
-      CheckBox2(new QCheckBox(QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg)"), this))
+      CheckBox2(new QCheckBox(QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg, out.pdf)"), this)),
+      Label6(new QLabel(QStringLiteral("Ansicht:"), this)),
+      ComboBox1(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Quarvelin"));
     move(242, 178);
@@ -121,39 +129,49 @@ TForm1::TForm1(QWidget* parent)
     setPalette(palette);
     setFont(WindowFont(11));
 
-    SetUpLabel(Label1, {8, 8, 699, 200}, Cream, DescriptionText(), true);
+    SetUpLabel(Label1, {8, 8, 699, 216}, Cream, DescriptionText(), true);
     Label1->setFont(WindowFont(16));
-    SetUpLabel(Label2, {16, 416, 691, 20}, palette.color(QPalette::ToolTipBase),
-               QStringLiteral("Ideen für die Weiterentwicklung diesers Programms können Sie schicken an quarvelin@example.org"),
+    SetUpLabel(Label2, {16, 432, 691, 20}, palette.color(QPalette::ToolTipBase),
+               QStringLiteral("Ideen für die Weiterentwicklung dieses Programms können Sie schicken an quarvelin@example.org"),
                true);
     Label2->setFont(WindowFont(16));
-    SetUpLabel(Label3, {8, 216, 425, 39}, MoneyGreen, PowersText(), true);
-    SetUpLabel(Label4, {520, 336, 110, 13}, MoneyGreen, QStringLiteral("Trennzeichen Ausgabe"), false);
-    SetUpLabel(Label5, {8, 304, 424, 39}, MoneyGreen,
+    SetUpLabel(Label3, {8, 232, 425, 39}, MoneyGreen, PowersText(), true);
+    SetUpLabel(Label4, {520, 352, 110, 13}, MoneyGreen, QStringLiteral("Trennzeichen Ausgabe"), false);
+    SetUpLabel(Label5, {8, 320, 424, 39}, MoneyGreen,
                QStringLiteral("Hier können Sie ein Gewicht x <> 0 eingeben, welches die Anzahl der Beziehungen k-ten Grades "
-                              "mit x^k gewichet - im Fall, dass die indirekten Beziehungen nur einmal gezählt werden "
+                              "mit x^k gewichtet - im Fall, dass die indirekten Beziehungen nur einmal gezählt werden "
                               "(wirkt sich auf 2.16. IndBez aus)"),
                true);
 
     // Unchecked at every start: the program keeps no state, and a user's own
     // out.svg must not vanish unasked.
-    CheckBox2->setGeometry(440, 304, 290, 21);
-    CheckBox2->setToolTip(QStringLiteral("Zeichnet das Netz als Bild out.svg neben out.txt: ein Kreis je Person, "
-                                         "Pfeile für die Wahlen, gestrichelt die Ablehnungen, die Cliquen in "
+    CheckBox2->setGeometry(440, 296, 290, 21);
+    CheckBox2->setToolTip(QStringLiteral("Zeichnet das Netz als Bild out.svg und out.pdf neben out.txt: ein Kreis je "
+                                         "Person, Pfeile für die Wahlen, gestrichelt die Ablehnungen, die Cliquen in "
                                          "eigenen Farben"));
+    // The line of the box has no room left; the view sits below its text.
+    Label6->setGeometry(459, 322, 44, 17);
+    Label6->setBuddy(ComboBox1);  // names the field for screen readers
+    ComboBox1->setGeometry(504, 320, 110, 21);
+    ComboBox1->addItems({QStringLiteral("Netz"), QStringLiteral("Zielscheibe")});
+    ComboBox1->setToolTip(QStringLiteral("Netz: nach den Beziehungen angeordnet, jede Clique beieinander; "
+                                         "Zielscheibe: die am häufigsten Gewählten in der Mitte"));
+    ComboBox1->setEnabled(false);
+    Label6->setEnabled(false);
 
-    Button1->setGeometry(640, 384, 75, 25);
-    SetUpEdit(Edit1, {8, 256, 89, 21}, QStringLiteral("1"),
-              QStringLiteral("Potenzen der  auf 1 zurückgesetzen Beziehungsmatrix  (default = 1)"));
-    SetUpEdit(Edit2, {104, 256, 121, 21}, QStringLiteral("n"),
+    Button1->setGeometry(640, 400, 75, 25);
+    Button1->setDefault(true);
+    SetUpEdit(Edit1, {8, 272, 89, 21}, QStringLiteral("1"),
+              QStringLiteral("Potenzen der auf 1 zurückgesetzten Beziehungsmatrix (default = 1)"));
+    SetUpEdit(Edit2, {104, 272, 121, 21}, QStringLiteral("n"),
               QStringLiteral("default = n (Anzahl der Personen des Netzes)"));
-    SetUpEdit(Edit3, {520, 352, 217, 21}, QStringLiteral(";"), QStringLiteral("Default = ;"));
-    SetUpEdit(Edit4, {8, 344, 217, 21}, QStringLiteral("1"), QStringLiteral("Default = 1"));
+    SetUpEdit(Edit3, {520, 368, 217, 21}, QStringLiteral(";"), QStringLiteral("Default = ;"));
+    SetUpEdit(Edit4, {8, 360, 217, 21}, QStringLiteral("1"), QStringLiteral("Default = 1"));
 
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
-    CheckBox1->setGeometry(440, 280, 290, 21);
+    CheckBox1->setGeometry(440, 272, 290, 21);
     CheckBox1->setToolTip(QStringLiteral("Speichert den Bericht zusätzlich als Arbeitsmappe out.xlsx: dieselben Zahlen "
                                          "wie out.txt, als Zahlen in Tabellenblättern (Bericht, Indirekte "
                                          "Beziehungen, Beziehungsmatrix)"));
@@ -161,6 +179,7 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Edit3, Edit4);
     setTabOrder(Edit4, CheckBox1);
     setTabOrder(CheckBox1, CheckBox2);
+    setTabOrder(CheckBox2, ComboBox1);
     Button1->setFocus();
 
     showFailure = [this](const QString& title, const QString& text) {
@@ -172,6 +191,10 @@ TForm1::TForm1(QWidget* parent)
 
     // Connected after the initial texts, so the parameter texts start empty.
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool checked) {
+        ComboBox1->setEnabled(checked);
+        Label6->setEnabled(checked);
+    });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) { Edit1Change(text); });
     connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& text) { Edit2Change(text); });
     connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& text) { Edit3Change(text); });
@@ -187,8 +210,12 @@ void TForm1::Button1Click()
             Zusatzausgaben zusaetze;
             if (CheckBox1->isChecked())
                 zusaetze.arbeitsmappe = "out.xlsx";
-            if (CheckBox2->isChecked())
+            if (CheckBox2->isChecked()) {
                 zusaetze.soziogramm = "out.svg";
+                zusaetze.soziogrammpdf = "out.pdf";
+                zusaetze.soziogrammart =
+                    ComboBox1->currentIndex() == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz;
+            }
             run(texte_, zusaetze);
         }
         close();
@@ -212,6 +239,16 @@ void TForm1::changeEvent(QEvent* event)
     if (event->type() == QEvent::LocaleChange)
         ReadDecimalSeparator();
     QWidget::changeEvent(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        Button1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::moveEvent(QMoveEvent* event)

@@ -9,6 +9,7 @@
 #include "zusatz/zusatzlauf.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,7 +33,10 @@ public:
     // Unchecked at every start: a workbook of the user's own under that name
     // must not vanish unasked.
     QCheckBox* const CheckBox1;
-    QCheckBox* const CheckBox2;  // the sociogram out.svg beside out.txt
+    QCheckBox* const CheckBox2;  // the sociogram out.svg and out.pdf beside out.txt
+    // The sociogram's view: "Netz" at every start, like the command line's default.
+    QLabel* const Label6;
+    QComboBox* const ComboBox1;
 
     void Button1Click();
     void Edit1Change(const QString& text);
@@ -49,6 +53,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Return or Enter that no field takes presses "o.k.", as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:

@@ -15,8 +15,6 @@
 
 namespace {
 
-using extended = erweitert;
-
 // Rows of a matrix result are computed on all cores once a call has this much
 // work (multiplications or additions); below it, waking the threads costs
 // more than it saves. Every failure of these computations is the same
@@ -26,7 +24,7 @@ std::int64_t parallelschwelle = kParallelAb;
 
 std::int32_t parallelab(std::int64_t arbeit, std::int32_t n) { return arbeit >= parallelschwelle ? 2 : n + 1; }
 
-double addiert(double s, extended term) { return AlsDouble(static_cast<extended>(s) + term); }
+double addiert(double s, erweitert term) { return AlsDouble(static_cast<erweitert>(s) + term); }
 
 realvektor nullvektor(std::int32_t n) { return realvektor(static_cast<std::size_t>(n), 0.0); }
 
@@ -56,7 +54,7 @@ std::optional<double> potenzohneueberlauf(std::int32_t k, double x)
 {
     double r = x;
     for (std::int32_t i = 2; i <= k; ++i) {
-        const extended produkt = static_cast<extended>(r) * x;
+        const erweitert produkt = static_cast<erweitert>(r) * x;
         if (erw::fabs(produkt) >= kDoubleUeberlauf)
             return std::nullopt;
         r = static_cast<double>(produkt);
@@ -69,7 +67,7 @@ realvektor zeilensummen(const integermatrix& a, std::int32_t n)
     realvektor r = nullvektor(n);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            r[i] = addiert(r[i], static_cast<extended>(a[i][j]));
+            r[i] = addiert(r[i], static_cast<erweitert>(a[i][j]));
     return r;
 }
 
@@ -78,7 +76,7 @@ realvektor spaltensummen(const integermatrix& a, std::int32_t n)
     realvektor r = nullvektor(n);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            r[i] = addiert(r[i], static_cast<extended>(a[j][i]));
+            r[i] = addiert(r[i], static_cast<erweitert>(a[j][i]));
     return r;
 }
 
@@ -117,7 +115,7 @@ realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t 
     parallelfuer(n, parallelab(besetzte * n, n), [&](std::int32_t i) {
         realvektor& zeile = c[i];
         for (std::int32_t t = 0; t < n; ++t) {
-            const extended faktor = a[i][t];
+            const erweitert faktor = a[i][t];
             if (faktor == erweitert(0.0L))
                 continue;
             for (const std::int32_t j : besetzt[t])
@@ -132,7 +130,7 @@ realmatrix matrixsumme(const realmatrix& a, const realmatrix& b, std::int32_t n)
     realmatrix c = nullmatrix(n);
     parallelfuer(n, parallelab(static_cast<std::int64_t>(n) * n, n), [&](std::int32_t i) {
         for (std::int32_t j = 0; j < n; ++j)
-            c[i][j] = AlsDouble(static_cast<extended>(a[i][j]) + b[i][j]);
+            c[i][j] = AlsDouble(static_cast<erweitert>(a[i][j]) + b[i][j]);
     });
     return c;
 }
@@ -142,7 +140,7 @@ realmatrix skalieren(const realmatrix& a, std::int32_t n, double x)
     realmatrix c = nullmatrix(n);
     parallelfuer(n, parallelab(static_cast<std::int64_t>(n) * n, n), [&](std::int32_t i) {
         for (std::int32_t j = 0; j < n; ++j)
-            c[i][j] = AlsDouble(static_cast<extended>(a[i][j]) * x);
+            c[i][j] = AlsDouble(static_cast<erweitert>(a[i][j]) * x);
     });
     return c;
 }
@@ -165,12 +163,12 @@ realvektor normieren(const realvektor& v, std::int32_t n)
 {
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
-        s = addiert(s, static_cast<extended>(v[i]) * v[i]);
-    s = AlsDouble(erw::sqrt(static_cast<extended>(s)));
+        s = addiert(s, static_cast<erweitert>(v[i]) * v[i]);
+    s = AlsDouble(erw::sqrt(static_cast<erweitert>(s)));
     realvektor r = nullvektor(n);
     if (s != 0.0)
         for (std::int32_t i = 0; i < n; ++i)
-            r[i] = AlsDouble(static_cast<extended>(v[i]) / s);
+            r[i] = AlsDouble(static_cast<erweitert>(v[i]) / s);
     return r;
 }
 

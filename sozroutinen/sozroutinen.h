@@ -1,6 +1,6 @@
 #pragma once
 // The network routines: person sets, matrix and vector arithmetic and the
-// correlation statistics on which the analysis run is built.
+// correlation statistics on which the analysis run is built, and the subgroups.
 
 #include <cstdint>
 #include <vector>
@@ -13,3 +13,4 @@ using realmatrix = std::vector<realvektor>;
 #include "sozroutinen/matrixrechnung.h"
 #include "sozroutinen/personen.h"
 #include "sozroutinen/statistik.h"
+#include "sozroutinen/untergruppen.h"

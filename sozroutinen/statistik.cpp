@@ -13,9 +13,7 @@
 
 namespace {
 
-using extended = erweitert;
-
-double addiert(double s, extended term) { return AlsDouble(static_cast<extended>(s) + term); }
+double addiert(double s, erweitert term) { return AlsDouble(static_cast<erweitert>(s) + term); }
 
 // Columns of spearman's work table.
 constexpr std::int32_t wertx = 0;
@@ -40,7 +38,7 @@ void rangeeintragen(realmatrix& tabelle, std::int32_t wertspalte, std::int32_t r
         double s = 0.0;
         for (std::int32_t r = k; r < k + t; ++r)
             s = addiert(s, tabelle[r][rangspalte]);
-        const double mittelrang = AlsDouble(static_cast<extended>(s) / t);
+        const double mittelrang = AlsDouble(static_cast<erweitert>(s) / t);
         for (std::int32_t r = k; r < k + t; ++r)
             tabelle[r][rangspalte] = mittelrang;
         k += t;
@@ -62,11 +60,11 @@ double standardabweichung(const realvektor& v, std::int32_t n)
     const double m = mittelwert(v, n);
     double q = 0.0;
     for (std::int32_t i = 0; i < n; ++i) {
-        const extended d = static_cast<extended>(m) - v[i];
+        const erweitert d = static_cast<erweitert>(m) - v[i];
         q = addiert(q, d * d);
     }
     q = AlsDouble(Geteilt(q, n - 1));
-    return AlsDouble(erw::sqrt(static_cast<extended>(q)));
+    return AlsDouble(erw::sqrt(static_cast<erweitert>(q)));
 }
 
 double pearson(const realvektor& x, const realvektor& y, std::int32_t n)
@@ -75,7 +73,7 @@ double pearson(const realvektor& x, const realvektor& y, std::int32_t n)
     const double my = mittelwert(y, n);
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
-        s = addiert(s, (static_cast<extended>(x[i]) - mx) * (static_cast<extended>(y[i]) - my));
+        s = addiert(s, (static_cast<erweitert>(x[i]) - mx) * (static_cast<erweitert>(y[i]) - my));
     // The deviation of y is not computed when that of x is already 0.
     const double sx = standardabweichung(x, n);
     if (sx == 0.0)
@@ -83,7 +81,7 @@ double pearson(const realvektor& x, const realvektor& y, std::int32_t n)
     const double sy = standardabweichung(y, n);
     if (sy == 0.0)
         return -2.0;
-    return AlsDouble(Geteilt(s, static_cast<extended>(sy) * sx * (n - 1)));
+    return AlsDouble(Geteilt(s, static_cast<erweitert>(sy) * sx * (n - 1)));
 }
 
 realmatrix sortierenachspalte(const realmatrix& tabelle, std::int32_t spalte, std::int32_t zeilen,

@@ -63,6 +63,8 @@ std::vector<std::string> Dateien(const fs::path& folder)
 
 TEST(Arbeitsmappe, HoldsEveryFigureOfTheExampleAsTheReportPrintsIt)
 {
+    if (const std::string grund = OhneOpenpyxl(); !grund.empty())
+        GTEST_SKIP() << grund;
     TempFolder ohne;
     TempFolder mit;
     fs::copy_file(kBeispiel, ohne.path() / "in.txt");
@@ -77,6 +79,8 @@ TEST(Arbeitsmappe, HoldsEveryFigureOfTheExampleAsTheReportPrintsIt)
 
 TEST(Arbeitsmappe, ALongListingContinuesOnFurtherSheets)
 {
+    if (const std::string grund = OhneOpenpyxl(); !grund.empty())
+        GTEST_SKIP() << grund;
     TempFolder folder;
     fs::copy_file(kBeispiel, folder.path() / "in.txt");
     const ImOrdner im(folder.path());
@@ -93,6 +97,8 @@ TEST(Arbeitsmappe, ALongListingContinuesOnFurtherSheets)
 
 TEST(Arbeitsmappe, ShowsTheSociogramOnALastSheet)
 {
+    if (const std::string grund = OhneOpenpyxl(); !grund.empty())
+        GTEST_SKIP() << grund;
     // A PNG of one white pixel.
     const std::string png(
         "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
@@ -118,6 +124,8 @@ TEST(Arbeitsmappe, ShowsTheSociogramOnALastSheet)
 // Asked for together, the workbook carries the very picture that the sociogram file holds.
 TEST(Arbeitsmappe, WithTheSociogramItsPictureIsTheLastSheet)
 {
+    if (const std::string grund = OhneOpenpyxl(); !grund.empty())
+        GTEST_SKIP() << grund;
     FremdeLeckeUebergehen();
     TempFolder folder;
     fs::copy_file(kBeispiel, folder.path() / "in.txt");
@@ -137,6 +145,8 @@ TEST(Arbeitsmappe, WithTheSociogramItsPictureIsTheLastSheet)
 
 TEST(Arbeitsmappe, ANotSquareInputGivesItsTextOnOneSheet)
 {
+    if (const std::string grund = OhneOpenpyxl(); !grund.empty())
+        GTEST_SKIP() << grund;
     TempFolder folder;
     WriteBytes(folder.path() / "in.txt", "1 2 3");
     ASSERT_EQ(RunCli(folder.path(), {"--arbeitsmappe", "out.xlsx"}).status, 0);

@@ -1,4 +1,4 @@
-// The extended-precision arrays, the small functions and the eigen solver.
+// The extended-precision arrays, the sign transfer and the eigen solver.
 // Every solve runs under the run's floating-point rule, so a division by zero,
 // an invalid operation or an overflow inside the solver fails the test.
 
@@ -208,29 +208,6 @@ TEST(SmallFunctions, TransferSignDecidesByComparisonWithZero)
     }
 }
 
-TEST(SmallFunctions, FloatMaxIntMinAndSwap)
-{
-    EXPECT_EQ(FloatMax(2, 2), 2);
-    EXPECT_EQ(FloatMax(-1, -4), -1);
-    EXPECT_EQ(FloatMax(-4, -1), -1);
-    // Equal values give b: visible with zeros of both signs.
-    EXPECT_TRUE(erw::signbit(FloatMax(erweitert(0.0L), -erweitert(0.0L))));
-    EXPECT_FALSE(erw::signbit(FloatMax(-erweitert(0.0L), erweitert(0.0L))));
-
-    EXPECT_EQ(IntMin(4, 7), 4);
-    EXPECT_EQ(IntMin(7, 4), 4);
-    EXPECT_EQ(IntMin(-2, -5), -5);
-
-    // Values that a double cannot hold: the exchange keeps all 64 significand bits.
-    const erweitert x = 1 + erw::ldexp(erweitert(1.0L), -63);
-    const erweitert y = -erw::ldexp(erweitert(3.0L), 9000);
-    erweitert a = x;
-    erweitert b = y;
-    SwapFloat(a, b);
-    EXPECT_EQ(a, y);
-    EXPECT_EQ(b, x);
-}
-
 TEST(Balance, SplitOffsExchangesAndScaling)
 {
     struct Case {
@@ -240,6 +217,9 @@ TEST(Balance, SplitOffsExchangesAndScaling)
         int low, high;
         std::vector<erweitert> scale;
     };
+    // Values that a double cannot hold: an exchange keeps all 64 significand bits.
+    const erweitert x = 1 + erw::ldexp(erweitert(1.0L), -63);
+    const erweitert y = -erw::ldexp(erweitert(3.0L), 9000);
     const Case cases[] = {
         {"rows split off one by one",
          {{1, 2, 0}, {0, 3, 0}, {4, 5, 6}},
@@ -247,6 +227,7 @@ TEST(Balance, SplitOffsExchangesAndScaling)
          1,
          1,
          {1, 1, 2}},
+        {"exchanges keep every bit", {{x, 2, 0}, {0, y, 0}, {4, 5, 6}}, {{6, 4, 5}, {0, x, 2}, {0, 0, y}}, 1, 1, {1, 1, 2}},
         {"upper triangular stays as it is",
          {{1, 2, 3}, {0, 4, 5}, {0, 0, 6}},
          {{1, 2, 3}, {0, 4, 5}, {0, 0, 6}},

@@ -3,7 +3,7 @@
 // sums grow polynomially, repeat, vanish, or come near the end of the double
 // range, with k where the plain loop still finishes.
 
-#include "bench/literal/literal.h"
+#include "tests/referenz/literal.h"
 #include "bench/netzgenerator.h"
 #include "run/fortschritt.h"
 #include "textio/fehler.h"

@@ -2,7 +2,7 @@
 // the background work, runs that end early, limits on file size and memory,
 // and the messages that tell the user what happened.
 
-#include "bench/literal/literal.h"
+#include "tests/referenz/literal.h"
 #include "bench/netzgenerator.h"
 #include "numerics/eigen.h"
 #include "run/eigenpositionen.h"

@@ -1,7 +1,7 @@
 // The analysis against its plain transcription: on random networks and
 // parameter texts both write the same bytes and fail with the same message.
 
-#include "bench/literal/literal.h"
+#include "tests/referenz/literal.h"
 #include "bench/netzgenerator.h"
 #include "sozroutinen/matrixrechnung.h"
 #include "textio/fehler.h"

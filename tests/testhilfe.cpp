@@ -109,6 +109,16 @@ CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::s
     return RunProgram(std::move(argv), folder, asNobody, standardOutput);
 }
 
+std::string OhneOpenpyxl()
+{
+    static const bool da =
+        RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}, std::filesystem::temp_directory_path()).status == 0;
+    if (da)
+        return "";
+    return "/usr/bin/python3 cannot import openpyxl, which reads the workbook back: install the Debian package "
+           "python3-openpyxl (apt-get install python3-openpyxl)";
+}
+
 void FremdeLeckeUebergehen()
 {
     const char* asan = std::getenv("ASAN_OPTIONS");

@@ -49,6 +49,10 @@ CliErgebnis RunProgram(std::vector<std::string> argv, const std::filesystem::pat
 CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody = false,
                    const std::filesystem::path& standardOutput = {});
 
+// "" when /usr/bin/python3 can import openpyxl, which reads the workbooks
+// back; otherwise why those checks are skipped. Asked once per program.
+std::string OhneOpenpyxl();
+
 // The three traps of a run, armed for as long as this lives: code under test
 // that must never fault dies with SIGFPE if it does.
 class TrapsEnabled {

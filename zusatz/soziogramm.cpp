@@ -537,7 +537,8 @@ std::string zeichnen(GVC_t* kontext, const Netz& netz, Soziogrammart art, const 
     const Layout layout(kontext, g, "nop");
     char* daten = nullptr;
     unsigned int laenge = 0;
-    if (gvRenderData(kontext, g, format == Bildformat::Svg ? "svg" : "png:cairo", &daten, &laenge) != 0 || daten == nullptr)
+    const char* const renderer = format == Bildformat::Svg ? "svg" : format == Bildformat::Png ? "png:cairo" : "pdf:cairo";
+    if (gvRenderData(kontext, g, renderer, &daten, &laenge) != 0 || daten == nullptr)
         zeichenfehler();
     std::string bild(daten, laenge);
     gvFreeRenderData(daten);

@@ -12,7 +12,7 @@ enum class Soziogrammart {
     Zielscheibe,  // rings by the number of times chosen, a sector per group
 };
 
-enum class Bildformat { Svg, Png };
+enum class Bildformat { Svg, Png, Pdf };
 
 // The picture of the network of a run that ended with the whole report, drawn
 // from its result (matrix, groups, column 2.4, items 1.1 and 1.2).

@@ -4,6 +4,7 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
+#include "textio/namen.h"
 #include "textio/textfile.h"
 
 #include <algorithm>
@@ -104,14 +105,23 @@ void GanzSchreiben(const std::string& datei, std::string_view bytes)
 
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
-    const Laufergebnis ergebnis = Analyse(texte, [&] {
+    std::vector<std::string> namen = NamenLesen(zusaetze.namen);
+    Laufergebnis ergebnis = Analyse(texte, [&] {
         entfernen(zusaetze.arbeitsmappe);
         entfernen(zusaetze.soziogramm);
+        entfernen(zusaetze.soziogrammpdf);
     });
     // The not-square text has no network to draw.
     const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
+    if (netz && !namen.empty()) {
+        // in.txt may have changed since the names were counted.
+        NamenAnzahlPruefen(namen, ergebnis.n, zusaetze.namen.empty() ? kNamensdatei : zusaetze.namen);
+        ergebnis.namen = std::move(namen);
+    }
     if (!zusaetze.soziogramm.empty() && netz)
         SoziogrammSchreiben(zusaetze.soziogramm, ergebnis, zusaetze.soziogrammart);
+    if (!zusaetze.soziogrammpdf.empty() && netz)
+        GanzSchreiben(zusaetze.soziogrammpdf, SoziogrammZeichnen(ergebnis, zusaetze.soziogrammart, Bildformat::Pdf));
     if (!zusaetze.arbeitsmappe.empty()) {
         // With both asked for, the workbook shows the same picture on a sheet of its own.
         const std::string bild = netz && !zusaetze.soziogramm.empty()

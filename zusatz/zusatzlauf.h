@@ -17,10 +17,13 @@ std::optional<Bildformat> BildformatZuDatei(std::string_view datei);
 struct Zusatzausgaben {
     std::string arbeitsmappe;  // file of the workbook (.xlsx); empty: none
     std::string soziogramm;    // file of the sociogram (.svg or .png); empty: none
+    std::string soziogrammpdf;  // the same sociogram as PDF; empty: none
     Soziogrammart soziogrammart = Soziogrammart::Netz;
+    std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
 };
 
-// Analyse, then the outputs asked for. Files of an earlier run under the same
+// Analyse, then the outputs asked for. The names are read and checked first,
+// so that a faulty names file fails before out.txt is touched. Files of an earlier run under the same
 // names are removed as soon as out.txt is open, so a failed run leaves none;
 // each new one is written under a temporary name in its folder and renamed
 // only when it is whole. An output that cannot be written fails like the run,

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -89,6 +89,9 @@ private slots:
     void labelTextFitsItsBox();
     void blanksPutXAndKAboveTheirEdits();
     void keyboardOrderStartsAtTheButton();
+    void helpTextsReadAsGerman();
+    void returnPressesOk_data();
+    void returnPressesOk();
     void localeChangeReadsTheDecimalSymbolAgain();
 
     void runReceivesTheParameterTexts_data();
@@ -107,6 +110,8 @@ private slots:
 
     void sociogramBoxAsksForOutSvgOnlyWhenChecked();
     void checkedSociogramBoxDrawsWhatTheCommandLineDraws();
+    void viewOfTheSociogramIsChosenBesideTheBox();
+    void namesFileBesideInTxtIsCheckedBeforeTheRun();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -139,7 +144,7 @@ void TestFenster::cleanup()
 void TestFenster::labelTextFitsItsBox_data()
 {
     QTest::addColumn<int>("label");
-    for (int label = 1; label <= 5; ++label)
+    for (int label = 1; label <= 6; ++label)
         QTest::addRow("Label%d", label) << label;
 }
 
@@ -148,7 +153,7 @@ void TestFenster::labelTextFitsItsBox()
     QFETCH(int, label);
     TForm1 form;
     const std::map<int, QLabel*> labels{
-        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}};
+        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}, {6, form.Label6}};
     const QLabel* const shown = labels.at(label);
 
     const QRect box = shown->contentsRect();
@@ -209,12 +214,76 @@ void TestFenster::keyboardOrderStartsAtTheButton()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.Button1);
 
-    const QWidget* const order[] = {form.Edit1,     form.Edit2,     form.Edit3, form.Edit4,
-                                    form.CheckBox1, form.CheckBox2, form.Button1};
-    for (const QWidget* next : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+    // The view of the sociogram takes its turn only while the box is checked.
+    for (const bool ankreuzen : {false, true}) {
+        form.CheckBox2->setChecked(ankreuzen);
+        QList<const QWidget*> order{form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.CheckBox1, form.CheckBox2};
+        if (ankreuzen)
+            order.append(form.ComboBox1);
+        order.append(form.Button1);
+        for (const QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
     }
+}
+
+void TestFenster::helpTextsReadAsGerman()
+{
+    TForm1 form;
+    const QString hilfe = form.Label1->text();
+    for (const QString& teil : {QStringLiteral("verschiedene Kennwerte eines Beziehungsnetzes zu berechnen."),
+                                QStringLiteral("gelöscht werden muss). Die Matrix"),
+                                QStringLiteral("stehen und die Matrix"), QStringLiteral("out.xlsx, out.svg und out.pdf"),
+                                QStringLiteral("\"namen.txt\" neben in.txt (freiwillig, ein Name je Zeile")})
+        QVERIFY2(hilfe.contains(teil), qPrintable(teil));
+    QVERIFY(!hilfe.contains(QStringLiteral("  ")));
+    QCOMPARE(form.Label2->text(), QStringLiteral("Ideen für die Weiterentwicklung dieses Programms können Sie schicken "
+                                                 "an quarvelin@example.org"));
+    QVERIFY(form.Label5->text().contains(QStringLiteral("mit x^k gewichtet - im Fall")));
+    QCOMPARE(form.Edit1->toolTip(), QStringLiteral("Potenzen der auf 1 zurückgesetzten Beziehungsmatrix (default = 1)"));
+}
+
+void TestFenster::returnPressesOk_data()
+{
+    QTest::addColumn<int>("widget");
+    QTest::addColumn<int>("key");
+    const char* const names[] = {"Edit1", "Edit2", "Edit3", "Edit4", "CheckBox1", "CheckBox2", "ComboBox1", "Button1"};
+    for (int widget = 0; widget < 8; ++widget) {
+        QTest::addRow("Return in %s", names[widget]) << widget << int(Qt::Key_Return);
+        QTest::addRow("Enter in %s", names[widget]) << widget << int(Qt::Key_Enter);
+    }
+}
+
+void TestFenster::returnPressesOk()
+{
+    QFETCH(int, widget);
+    QFETCH(int, key);
+    TForm1 form;
+    int runs = 0;
+    form.run = [&](const Parametertexte&, const Zusatzausgaben&) {
+        ++runs;
+        Fail("Abbruch");  // keeps the window open
+    };
+    QStringList displays;
+    form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.CheckBox2->setChecked(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* const widgets[] = {form.Edit1,     form.Edit2,     form.Edit3,     form.Edit4,
+                                form.CheckBox1, form.CheckBox2, form.ComboBox1, form.Button1};
+    QWidget* const focus = widgets[widget];
+    focus->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focus);
+
+    QTest::keyClick(focus, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(runs, 1);
+    QCOMPARE(displays, QStringList{QStringLiteral("Abbruch.")});
+    QVERIFY(form.Button1->isDefault());
+    // Return only presses; it ticks no box and picks no other view.
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(form.CheckBox2->isChecked());
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Netz"));
 }
 
 void TestFenster::localeChangeReadsTheDecimalSymbolAgain()
@@ -533,12 +602,13 @@ void TestFenster::newPressAfterAFailureStartsAnew()
 void TestFenster::sociogramBoxAsksForOutSvgOnlyWhenChecked()
 {
     TForm1 form;
-    QCOMPARE(form.CheckBox2->text(), QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg)"));
+    QCOMPARE(form.CheckBox2->text(), QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg, out.pdf)"));
     QVERIFY(!form.CheckBox2->isChecked());
     QVERIFY(!form.CheckBox2->toolTip().isEmpty());
     QStringList asked;
     form.run = [&](const Parametertexte&, const Zusatzausgaben& zusaetze) {
         asked.append(QString::fromStdString(zusaetze.soziogramm));
+        asked.append(QString::fromStdString(zusaetze.soziogrammpdf));
         QVERIFY(zusaetze.soziogrammart == Soziogrammart::Netz);
         QVERIFY(zusaetze.arbeitsmappe.empty());
         Fail("Abbruch");  // keeps the window open for the next press
@@ -550,19 +620,21 @@ void TestFenster::sociogramBoxAsksForOutSvgOnlyWhenChecked()
     QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
     QVERIFY(form.CheckBox2->isChecked());
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(asked, (QStringList{QString(), QStringLiteral("out.svg")}));
+    QCOMPARE(asked, (QStringList{QString(), QString(), QStringLiteral("out.svg"), QStringLiteral("out.pdf")}));
 }
 
 void TestFenster::checkedSociogramBoxDrawsWhatTheCommandLineDraws()
 {
-    // Unchecked, a user's own out.svg stays as it is.
+    // Unchecked, a user's own pictures stay as they are.
     WriteFile(QStringLiteral("out.svg"), "eigenes Bild");
+    WriteFile(QStringLiteral("out.pdf"), "eigenes PDF");
     {
         TForm1 form;
         form.show();
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QCOMPARE(ReadFile(QStringLiteral("out.svg")), QByteArray("eigenes Bild"));
+        QCOMPARE(ReadFile(QStringLiteral("out.pdf")), QByteArray("eigenes PDF"));
     }
 
     TForm1 form;
@@ -583,6 +655,62 @@ void TestFenster::checkedSociogramBoxDrawsWhatTheCommandLineDraws()
     const QByteArray drawn = ReadFile(folder.filePath(QStringLiteral("out.svg")));
     QVERIFY(drawn.contains("<svg"));
     QCOMPARE(ReadFile(QStringLiteral("out.svg")), drawn);
+    const QByteArray pdf = ReadFile(QStringLiteral("out.pdf"));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+}
+
+void TestFenster::viewOfTheSociogramIsChosenBesideTheBox()
+{
+    TForm1 form;
+    QCOMPARE(form.ComboBox1->count(), 2);
+    QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Netz"));
+    QCOMPARE(form.ComboBox1->itemText(1), QStringLiteral("Zielscheibe"));
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Netz"));
+    QVERIFY(!form.ComboBox1->isEnabled());
+    QVERIFY(form.ComboBox1->geometry().top() < form.CheckBox2->geometry().bottom() + 8);
+
+    QList<Soziogrammart> asked;
+    form.run = [&](const Parametertexte&, const Zusatzausgaben& zusaetze) {
+        asked.append(zusaetze.soziogrammart);
+        Fail("Abbruch");
+    };
+    form.showFailure = [](const QString&, const QString&) {};
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    QVERIFY(form.ComboBox1->isEnabled());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    // Chosen by keyboard, as a user would: the field, then the arrow down.
+    form.ComboBox1->setFocus();
+    QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Zielscheibe"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(asked, (QList<Soziogrammart>{Soziogrammart::Netz, Soziogrammart::Zielscheibe}));
+
+    // A new window starts with "Netz" again.
+    TForm1 neu;
+    QCOMPARE(neu.ComboBox1->currentText(), QStringLiteral("Netz"));
+}
+
+void TestFenster::namesFileBesideInTxtIsCheckedBeforeTheRun()
+{
+    WriteFile(QStringLiteral("out.txt"), "alter Bericht");
+    WriteFile(QStringLiteral("namen.txt"), "J\xFCrgen\r\nM\xFCller\r\n");
+    TForm1 form;
+    QStringList displays;
+    form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays, QStringList{QStringLiteral("namen.txt enthält 2 Namen, die Matrix aber 3 Personen.")});
+    QVERIFY(form.isVisible());
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), QByteArray("alter Bericht"));
+
+    WriteFile(QStringLiteral("namen.txt"), "J\xFCrgen\r\nM\xFCller\r\nAnna\r\n");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays.size(), 1);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(Cycle3, {}));
 }
 
 QTEST_MAIN(TestFenster)

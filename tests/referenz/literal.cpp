@@ -1,4 +1,4 @@
-#include "bench/literal/literal.h"
+#include "tests/referenz/literal.h"
 
 #include "run/cliquen.h"
 #include "run/eigenpositionen.h"
@@ -106,6 +106,38 @@ void matrixschreiben(const Bits& d, std::int32_t n)
     }
 }
 
+// The listing's count of degree grad of person i.
+void anzahlschreiben(std::int32_t grad, std::int32_t i, std::int32_t c)
+{
+    WriteText("Die Anzahl Beziehungen ");
+    WriteInteger(grad);
+    WriteText(". Grades der ");
+    WriteInteger(i + 1);
+    WriteText(". Person betraegt: ");
+    WriteInteger(c);
+    EndLine();
+    CheckResult();
+    EndLine();
+    CheckResult();
+}
+
+// The relationships one step on from d that e does not hold yet.
+Bits naechstergrad(const Bits& d, const Bits& e, const Bits& leer, std::int32_t n)
+{
+    const integermatrix& a = beziehungsmatrix;
+    Bits x = leer;
+    for (std::int32_t r = 0; r < n; ++r)
+        for (std::int32_t p = 0; p < n; ++p)
+            for (std::int32_t q = 0; q < n; ++q)
+                if (d[r][p] == 1 && a[p][q] > 0)
+                    x[p][q] = 1;
+    for (std::int32_t p = 0; p < n; ++p)
+        for (std::int32_t q = 0; q < n; ++q)
+            if (e[p][q] == 1)
+                x[p][q] = 0;
+    return x;
+}
+
 // The degree loop of one person; schreiben writes the listing, otherwise the
 // weighted count is returned.
 double grade(std::int32_t i, double y, bool schreiben)
@@ -126,31 +158,13 @@ double grade(std::int32_t i, double y, bool schreiben)
     }
     std::int32_t c = einsen(d, n);
     double v = AlsDouble(static_cast<erweitert>(0.0) + c);
-    if (schreiben) {
-        WriteText("Die Anzahl Beziehungen 1. Grades der ");
-        WriteInteger(i + 1);
-        WriteText(". Person betraegt: ");
-        WriteInteger(c);
-        EndLine();
-        CheckResult();
-        EndLine();
-        CheckResult();
-    }
+    if (schreiben)
+        anzahlschreiben(1, i, c);
     Bits e = d;
     std::int32_t grad = 1;
     while (c > 0) {
         ++grad;
-        Bits x = leer;
-        for (std::int32_t r = 0; r < n; ++r)
-            for (std::int32_t p = 0; p < n; ++p)
-                for (std::int32_t q = 0; q < n; ++q)
-                    if (d[r][p] == 1 && a[p][q] > 0)
-                        x[p][q] = 1;
-        d = x;
-        for (std::int32_t p = 0; p < n; ++p)
-            for (std::int32_t q = 0; q < n; ++q)
-                if (e[p][q] == 1)
-                    d[p][q] = 0;
+        d = naechstergrad(d, e, leer, n);
         c = einsen(d, n);
         if (!schreiben)
             v = AlsDouble(static_cast<erweitert>(v) + static_cast<erweitert>(potenz(grad, y)) * c);
@@ -167,16 +181,7 @@ double grade(std::int32_t i, double y, bool schreiben)
             EndLine();
             CheckResult();
             matrixschreiben(d, n);
-            WriteText("Die Anzahl Beziehungen ");
-            WriteInteger(grad);
-            WriteText(". Grades der ");
-            WriteInteger(i + 1);
-            WriteText(". Person betraegt: ");
-            WriteInteger(c);
-            EndLine();
-            CheckResult();
-            EndLine();
-            CheckResult();
+            anzahlschreiben(grad, i, c);
         }
     }
     if (schreiben) {
