@@ -26,7 +26,7 @@ void zeile(std::string_view text)
 
 // A 16 by 16 table: a header with an empty first cell, then one row per column.
 template <typename Wert>
-void tabelle(Wert wert)
+void koeffiziententabelle(Wert wert)
 {
     WriteText(trennzeichen);
     for (const std::string& titel : spaltentitel) {
@@ -148,13 +148,13 @@ void korrelationstabellenausgeben(bool verteilt)
 
     zeile(kKorrelationstitel[0]);
     zeile(kKorrelationslegende);
-    tabelle([&](std::size_t i, std::size_t j) { return wert(pearsonwerte[i * 16 + j]); });
+    koeffiziententabelle([&](std::size_t i, std::size_t j) { return wert(pearsonwerte[i * 16 + j]); });
     leerzeile();
     zeile(kKorrelationstitel[1]);
-    tabelle([&](std::size_t i, std::size_t j) { return wert(spearmanwerte[i * 16 + j]); });
+    koeffiziententabelle([&](std::size_t i, std::size_t j) { return wert(spearmanwerte[i * 16 + j]); });
     leerzeile();
     zeile(kKorrelationstitel[2]);
-    tabelle([&](std::size_t i, std::size_t j) {
+    koeffiziententabelle([&](std::size_t i, std::size_t j) {
         return wert(pearsonwerte[i * 16 + j]) - wert(spearmanwerte[i * 16 + j]);
     });
 }
