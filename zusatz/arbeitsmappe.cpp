@@ -47,6 +47,7 @@ struct Formate {
     lxw_format* kopflinks;  // over texts
     lxw_format* senkrecht;  // a name over a matrix column
     lxw_format* umbruch;
+    lxw_format* name;  // set off from the number before it
     lxw_format* ganz;
     lxw_format* vierstellig;
     lxw_format* exponent2;   // fixed notation's fallback: two significant digits
@@ -82,11 +83,14 @@ Formate formateanlegen(lxw_workbook* mappe)
     format_set_bold(f.titel);
     f.kopf = kopfformat(mappe, LXW_ALIGN_RIGHT);
     f.kopflinks = kopfformat(mappe, LXW_ALIGN_LEFT);
+    format_set_indent(f.kopflinks, 1);
     f.senkrecht = kopfformat(mappe, LXW_ALIGN_CENTER);
     format_set_rotation(f.senkrecht, 90);
     f.umbruch = workbook_add_format(mappe);
     format_set_text_wrap(f.umbruch);
     format_set_align(f.umbruch, LXW_ALIGN_VERTICAL_TOP);
+    f.name = workbook_add_format(mappe);
+    format_set_indent(f.name, 1);
     f.ganz = zahlformat(mappe, "0");
     f.vierstellig = zahlformat(mappe, "0.0000");
     f.exponent2 = zahlformat(mappe, "0.0E+0000");
@@ -160,12 +164,13 @@ std::int32_t untergruppevon(const Laufergebnis& e, std::int32_t person)
     return static_cast<std::size_t>(person) < e.untergruppen.size() ? e.untergruppen[person] : 0;
 }
 
+// The width of a names column, its indent included; a very long name is cut at the edge.
 double namensbreite(const Laufergebnis& e)
 {
     double breite = textbreite("Name", true);
     for (const std::string& name : e.namen)
         breite = std::max(breite, textbreite(name));
-    return std::min(breite, 40.0);
+    return std::min(breite + 2.0, 42.0);
 }
 
 class Blatt {
@@ -343,7 +348,7 @@ lxw_row_t positionen(Blatt& blatt, const Formate& f, const Laufergebnis& e, cons
     for (std::int32_t p = 0; p < e.n; ++p, ++zeile) {
         blatt.zahl(zeile, 0, p + 1, f.ganz);
         if (s.namen)
-            blatt.text(zeile, s.name, namevon(e, p));
+            blatt.text(zeile, s.name, namevon(e, p), f.name);
         if (s.untergruppen && untergruppevon(e, p) != 0)
             blatt.zahl(zeile, s.untergruppe, untergruppevon(e, p), f.ganz);
         for (lxw_col_t c = 0; c < 16; ++c)
@@ -514,8 +519,9 @@ void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
     blatt.text(0, 0, "Untergruppen", f.ueberschrift);
     blatt.hoehe(0, 20.0);
     umbrochen(blatt, 1, breiten,
-              "Untergruppen: Personen, die untereinander mehr Wahlen austauschen als mit den übrigen (gefunden "
-              "nach Modularität); wer keine positive Beziehung hat, gehört zu keiner.",
+              "Eine Untergruppe ist ein Freundeskreis im Netz: Personen, die untereinander mehr Wahlen austauschen "
+              "als mit den übrigen, gefunden nach Modularität über die positiven Beziehungen in beiden Richtungen. "
+              "Ablehnungen verbinden niemanden; wer keine positive Beziehung hat, gehört zu keiner Untergruppe.",
               f.umbruch);
     blatt.text(3, 0, "Untergruppe", f.kopf);
     blatt.text(3, 1, "Person", f.kopf);
@@ -533,7 +539,7 @@ void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
         blatt.zahl(zeile, 0, untergruppevon(e, p), f.ganz);
         blatt.zahl(zeile, 1, p + 1, f.ganz);
         if (namen)
-            blatt.text(zeile, 2, namevon(e, p));
+            blatt.text(zeile, 2, namevon(e, p), f.name);
         ++zeile;
     }
     if (folge.empty())
@@ -599,7 +605,7 @@ void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, const Laufergeb
                 ++naechste;
             pruefen(worksheet_write_number(blatt, zeile, 0, person + 1, f.ganz));
             if (s.namen)
-                pruefen(worksheet_write_string(blatt, zeile, s.name, name.c_str(), nullptr));
+                pruefen(worksheet_write_string(blatt, zeile, s.name, name.c_str(), f.name));
             pruefen(worksheet_write_number(blatt, zeile, s.erste, grad, f.ganz));
             if (p == 0)
                 pruefen(worksheet_write_number(blatt, zeile, s.erste + 1u, anzahl, f.ganz));
