@@ -268,6 +268,72 @@ TEST(Arbeitsmappe, ShowsTheSociogramOnALastSheet)
                        "'Soziogramm']\nTrue\n");
 }
 
+// The picture fills the page as far as its shape allows and keeps its
+// proportions, in inches: its pixels over the resolution its header names
+// (a pHYs chunk; none: 96 dpi). Across or upright as it is shaped.
+TEST(Arbeitsmappe, TheSociogramKeepsItsProportionsAtAnyResolution)
+{
+    if (const std::string grund = OhneOpenpyxl(); !grund.empty())
+        GTEST_SKIP() << grund;
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", "0 1 1 0");
+    const ImOrdner im(folder.path());
+    const Laufergebnis ergebnis = Analyse({});
+    // Width and height in pixels, dots per metre across and down (0: no pHYs);
+    // the picture's width over its height in inches, and whether it lies across.
+    struct Fall {
+        int breite, hoehe, dpmx, dpmy;
+        double verhaeltnis;
+        bool quer;
+    };
+    for (const Fall& fall : {Fall{200, 100, 0, 0, 2.0, true}, Fall{200, 100, 5669, 5669, 2.0, true},
+                             Fall{200, 100, 5669, 1417, 0.5, false}, Fall{90, 300, 3780, 3780, 0.3, false}}) {
+        SCOPED_TRACE(std::to_string(fall.breite) + "x" + std::to_string(fall.hoehe) + " at " +
+                     std::to_string(fall.dpmx) + "/" + std::to_string(fall.dpmy));
+        std::string png;
+        ASSERT_EQ(Python({"-c",
+                          "import struct, sys, zlib\n"
+                          "w, h, x, y = map(int, sys.argv[1:5])\n"
+                          "def teil(art, daten):\n"
+                          "    return struct.pack('>I', len(daten)) + art + daten + "
+                          "struct.pack('>I', zlib.crc32(art + daten))\n"
+                          "png = b'\\x89PNG\\r\\n\\x1a\\n' + teil(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0))\n"
+                          "if x: png += teil(b'pHYs', struct.pack('>IIB', x, y, 1))\n"
+                          "png += teil(b'IDAT', zlib.compress(b''.join(b'\\0' + b'\\xff' * w for _ in range(h))))\n"
+                          "open('bild.png', 'wb').write(png + teil(b'IEND', b''))",
+                          std::to_string(fall.breite), std::to_string(fall.hoehe), std::to_string(fall.dpmx),
+                          std::to_string(fall.dpmy)},
+                         png),
+                  0)
+            << png;
+        ArbeitsmappeSchreiben("mappe.xlsx", ergebnis, ReadBytes(folder.path() / "bild.png"));
+        std::string mass;
+        ASSERT_EQ(Python({"-c",
+                          "import openpyxl, re, zipfile\n"
+                          "x = zipfile.ZipFile('mappe.xlsx').read('xl/drawings/drawing1.xml').decode()\n"
+                          "cx, cy = map(int, re.search(r'<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"', x).groups())\n"
+                          "b = openpyxl.load_workbook('mappe.xlsx')['Soziogramm']\n"
+                          "print(cx / 914400, cy / 914400, b.page_setup.orientation, b.page_setup.paperSize)"},
+                         mass),
+                  0)
+            << mass;
+        double zollbreite = 0.0;
+        double zollhoehe = 0.0;
+        std::string lage;
+        std::string papier;
+        std::istringstream(mass) >> zollbreite >> zollhoehe >> lage >> papier;
+        EXPECT_NEAR(zollbreite / zollhoehe, fall.verhaeltnis, 0.01) << mass;
+        EXPECT_EQ(lage, fall.quer ? "landscape" : "portrait") << mass;
+        EXPECT_EQ(papier, "9");
+        // Within A4 less its margins, and filling it one way.
+        const double seitenbreite = fall.quer ? 10.29 : 6.87;
+        const double seitenhoehe = fall.quer ? 6.77 : 10.19;
+        EXPECT_LE(zollbreite, seitenbreite + 0.01) << mass;
+        EXPECT_LE(zollhoehe, seitenhoehe + 0.01) << mass;
+        EXPECT_GT(std::max(zollbreite / seitenbreite, zollhoehe / seitenhoehe), 0.99) << mass;
+    }
+}
+
 // Asked for together, the workbook carries the very picture that the sociogram file holds.
 TEST(Arbeitsmappe, WithTheSociogramItsPictureIsTheLastSheet)
 {
