@@ -279,14 +279,15 @@ TEST(Arbeitsmappe, TheSociogramKeepsItsProportionsAtAnyResolution)
     WriteBytes(folder.path() / "in.txt", "0 1 1 0");
     const ImOrdner im(folder.path());
     const Laufergebnis ergebnis = Analyse({});
-    // Width and height in pixels, dots per metre across and down (0: no pHYs);
+    // Width and height in pixels, dots per metre across and down (-1: no pHYs);
     // the picture's width over its height in inches, and whether it lies across.
     struct Fall {
         int breite, hoehe, dpmx, dpmy;
         double verhaeltnis;
         bool quer;
     };
-    for (const Fall& fall : {Fall{200, 100, 0, 0, 2.0, true}, Fall{200, 100, 5669, 5669, 2.0, true},
+    for (const Fall& fall : {Fall{200, 100, -1, -1, 2.0, true}, Fall{200, 100, 0, 0, 2.0, true},
+                             Fall{200, 100, 5669, 5669, 2.0, true},
                              Fall{200, 100, 5669, 1417, 0.5, false}, Fall{90, 300, 3780, 3780, 0.3, false}}) {
         SCOPED_TRACE(std::to_string(fall.breite) + "x" + std::to_string(fall.hoehe) + " at " +
                      std::to_string(fall.dpmx) + "/" + std::to_string(fall.dpmy));
@@ -298,7 +299,7 @@ TEST(Arbeitsmappe, TheSociogramKeepsItsProportionsAtAnyResolution)
                           "    return struct.pack('>I', len(daten)) + art + daten + "
                           "struct.pack('>I', zlib.crc32(art + daten))\n"
                           "png = b'\\x89PNG\\r\\n\\x1a\\n' + teil(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 0, 0, 0, 0))\n"
-                          "if x: png += teil(b'pHYs', struct.pack('>IIB', x, y, 1))\n"
+                          "if x >= 0: png += teil(b'pHYs', struct.pack('>IIB', x, y, 1))\n"
                           "png += teil(b'IDAT', zlib.compress(b''.join(b'\\0' + b'\\xff' * w for _ in range(h))))\n"
                           "open('bild.png', 'wb').write(png + teil(b'IEND', b''))",
                           std::to_string(fall.breite), std::to_string(fall.hoehe), std::to_string(fall.dpmx),

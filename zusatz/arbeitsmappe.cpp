@@ -702,8 +702,10 @@ Bildmass bildmass(std::string_view png)
         const std::string_view art = png.substr(stelle + 4, 4);
         if (art == "IDAT" || laenge > png.size() - stelle - 8)
             break;
-        // Dots per metre, when its unit byte says metre.
-        if (art == "pHYs" && laenge == 9 && png[stelle + 16] == 1) {
+        // Dots per metre, when its unit byte says metre; the library takes a
+        // resolution of 0 for 96 dpi, and so does the picture's size here.
+        if (art == "pHYs" && laenge == 9 && png[stelle + 16] == 1 && grossendig(png, stelle + 8) > 0 &&
+            grossendig(png, stelle + 12) > 0) {
             mass.dpix = grossendig(png, stelle + 8) * 0.0254;
             mass.dpiy = grossendig(png, stelle + 12) * 0.0254;
         }
