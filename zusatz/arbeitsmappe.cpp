@@ -511,9 +511,9 @@ void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
     const bool namen = !e.namen.empty();
     std::vector<double> breiten = {textbreite("Untergruppe", true),
                                    std::max(textbreite("Person", true), textbreite(std::to_string(e.n)))};
-    if (namen)
-        breiten.push_back(namensbreite(e));
-    breiten.back() = std::max(breiten.back(), 40.0);
+    // The sentence above spans a third column, the names' or an empty one,
+    // wide enough for it; the numbers keep their narrow columns.
+    breiten.push_back(std::max(namen ? namensbreite(e) : 0.0, 40.0));
     for (lxw_col_t c = 0; c < breiten.size(); ++c)
         blatt.breite(c, c, breiten[c]);
     blatt.text(0, 0, "Untergruppen", f.ueberschrift);
