@@ -8,36 +8,69 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
-#include <version>
+
+#if __has_include(<malloc.h>)
+#include <malloc.h>  // mallopt, glibc's heap arenas
+#endif
 
 namespace {
 
-#ifdef __cpp_lib_jthread
-using Faden = std::jthread;
-#else
-// emscripten's libc++ has no jthread: a thread that is joined when it goes.
-class Faden {
-public:
-    template <typename Arbeit>
-    explicit Faden(Arbeit&& arbeit) : thread_(std::forward<Arbeit>(arbeit))
-    {
-    }
-    Faden(Faden&&) noexcept = default;
-    Faden& operator=(Faden&&) = delete;
-    ~Faden()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
+// The pieces and the solves keep their data on the heap; the default of eight
+// megabytes a thread would take a limited address space from the run.
+constexpr std::size_t kStapelgroesse = std::size_t{1} << 20;
 
-private:
-    std::thread thread_;
-};
+// glibc gives every thread that allocates a heap arena of its own, each a
+// reservation of 64 MB; under an address-space limit all threads share the
+// main one. Done once, before the first thread of the process is started here.
+void heapregelsetzen()
+{
+#if defined(M_ARENA_MAX)
+    static const bool gesetzt = [] {
+        rlimit adressraum{};
+        if (::getrlimit(RLIMIT_AS, &adressraum) == 0 && adressraum.rlim_cur != RLIM_INFINITY)
+            ::mallopt(M_ARENA_MAX, 1);
+        return true;
+    }();
+    (void)gesetzt;
 #endif
+}
+
+void* fadenbeginn(void* arbeit)
+{
+    const std::unique_ptr<std::function<void()>> eigen(static_cast<std::function<void()>*>(arbeit));
+    (*eigen)();
+    return nullptr;
+}
+
+// A thread with the small stack, running arbeit; the system's refusal is a
+// std::system_error as with std::thread.
+pthread_t fadenstarten(std::function<void()> arbeit)
+{
+    heapregelsetzen();
+    pthread_attr_t attribute;
+    if (const int fehler = ::pthread_attr_init(&attribute); fehler != 0)
+        throw std::system_error(fehler, std::system_category());
+    ::pthread_attr_setstacksize(&attribute, kStapelgroesse);
+    auto eigen = std::make_unique<std::function<void()>>(std::move(arbeit));
+    pthread_t faden{};
+    const int fehler = ::pthread_create(&faden, &attribute, fadenbeginn, eigen.get());
+    ::pthread_attr_destroy(&attribute);
+    if (fehler != 0)
+        throw std::system_error(fehler, std::system_category());
+    eigen.release();  // fadenbeginn owns it now
+    return faden;
+}
+
+unsigned poolfaeden() { return std::max(1u, std::thread::hardware_concurrency()) - 1; }
+
+std::atomic<bool> poolgestartet{false};
 
 // One job at a time: its pieces are taken by index from a shared counter by
 // the calling thread and the pool's threads alike.
@@ -82,9 +115,10 @@ public:
         try {
             threads_.reserve(threads);
             for (unsigned t = 0; t < threads; ++t)
-                threads_.emplace_back([this] { warten(); });
+                threads_.push_back(fadenstarten([this] { warten(); }));
         } catch (const std::exception&) {
         }
+        poolgestartet = true;
     }
 
     ~Pool()
@@ -94,7 +128,12 @@ public:
             ende_ = true;
         }
         neu_.notify_all();
+        for (const pthread_t faden : threads_)
+            ::pthread_join(faden, nullptr);
     }
+
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
 
     std::size_t groesse() const { return threads_.size(); }
 
@@ -153,12 +192,12 @@ private:
     std::size_t aktiv_ = 0;
     bool ende_ = false;
     std::atomic<bool> belegt_{false};
-    std::vector<Faden> threads_;
+    std::vector<pthread_t> threads_;
 };
 
 Pool& pool()
 {
-    static Pool instanz(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    static Pool instanz(poolfaeden());
     return instanz;
 }
 
@@ -182,3 +221,9 @@ void parallelfuer(std::int32_t anzahl, std::int32_t mindestanzahl, const std::fu
     if (auftrag.ersterFehler.load() < anzahl)
         std::rethrow_exception(auftrag.fehler[auftrag.ersterFehler.load()]);
 }
+
+void HintergrundStarten(std::function<void()> arbeit) { ::pthread_detach(fadenstarten(std::move(arbeit))); }
+
+std::uint64_t Fadenreserve() { return kStapelgroesse; }
+
+std::uint64_t Poolreserve() { return poolgestartet ? 0 : std::uint64_t{poolfaeden()} * kStapelgroesse; }

@@ -16,3 +16,17 @@
 // Calls from inside a piece run on the piece's thread. Threads that cannot be
 // started leave the pool smaller, down to the calling thread alone.
 void parallelfuer(std::int32_t anzahl, std::int32_t mindestanzahl, const std::function<void(std::int32_t)>& arbeit);
+
+// Starts arbeit on a detached thread of its own, with the pool's small stack;
+// throws std::system_error when the system refuses the thread. Every thread
+// of the run starts here or in the pool: under an address-space limit the
+// first of them makes all threads share one heap arena, where glibc would
+// reserve 64 MB for each.
+void HintergrundStarten(std::function<void()> arbeit);
+
+// The address space a thread started here takes beyond what it allocates.
+std::uint64_t Fadenreserve();
+
+// The address space that the pool's threads take once it starts, which the
+// process's size does not show yet; 0 once it has started.
+std::uint64_t Poolreserve();

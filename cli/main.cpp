@@ -164,12 +164,6 @@ int main(int argc, char** argv)
         return BadUsage("unerwartetes Argument " + std::string(argv[optind]));
     if (!zusaetze.soziogramm.empty() && !BildformatZuDatei(zusaetze.soziogramm))
         return BadUsage("das Soziogramm braucht eine Datei auf .svg, .png, .pdf oder .dot, nicht " + zusaetze.soziogramm);
-    // Refused before the run, so that nothing is touched for an output this build cannot make.
-    if (!ZusatzbibliothekenEnthalten() && !zusaetze.arbeitsmappe.empty())
-        return BadUsage("diese Ausgabe des Programms erstellt keine Arbeitsmappen");
-    if (!ZusatzbibliothekenEnthalten() && !zusaetze.soziogramm.empty() &&
-        BildformatZuDatei(zusaetze.soziogramm) != Bildformat::Dot)
-        return BadUsage("diese Ausgabe des Programms zeichnet keine Soziogrammbilder, nur die Beschreibung (.dot)");
 
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -178,6 +172,9 @@ int main(int argc, char** argv)
                      DisplayText(IoMessage(IoCodeOf(errno))).c_str());
         return 1;
     }
+    // Names are resolved in the run's folder, so only after -C.
+    if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
+        return BadUsage(fehler);
 
     ReadDecimalSeparator();
     Fortschrittsanzeige anzeige;

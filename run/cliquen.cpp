@@ -1,5 +1,6 @@
 #include "run/cliquen.h"
 
+#include "run/berichtszellen.h"
 #include "run/rundaten.h"
 #include "textio/textfile.h"
 
@@ -21,7 +22,7 @@ void cliquenausgeben()
     CheckResult();
     EndLine();
     CheckResult();
-    WriteText("Folgende Cliquen kommen vor:");
+    WriteText(kCliquentitel);
     CheckResult();
     EndLine();
     CheckResult();

@@ -1,6 +1,7 @@
 #include "run/eigenpositionen.h"
 
 #include "run/fortschritt.h"
+#include "basis/parallel.h"
 #include "run/rundaten.h"
 #include "basis/gleitkomma.h"
 #include "basis/erweitert.h"
@@ -13,7 +14,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #ifdef __EMSCRIPTEN__
@@ -50,8 +50,9 @@ std::uint64_t laufbedarf(std::int32_t n)
 
 // The bytes this process can still take before the system refuses them or
 // kills it: the least of the memory the machine has available, the room left
-// under its control group's limit and under its address-space limit. Memory
-// is handed out on use, so a large allocation that succeeds says nothing.
+// under its control group's limit and under its address-space limit, where
+// the stacks of a pool not yet started count as taken. Memory is handed out
+// on use, so a large allocation that succeeds says nothing.
 std::uint64_t freierspeicher()
 {
 #ifdef __EMSCRIPTEN__
@@ -84,7 +85,7 @@ std::uint64_t freierspeicher()
     std::ifstream statm("/proc/self/statm");
     std::uint64_t seiten = 0;
     if (::getrlimit(RLIMIT_AS, &adressraum) == 0 && adressraum.rlim_cur != RLIM_INFINITY && statm >> seiten) {
-        const std::uint64_t schon = seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        const std::uint64_t schon = seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + Poolreserve();
         frei = std::min(frei, adressraum.rlim_cur > schon ? adressraum.rlim_cur - schon : 0);
     }
     return frei;
@@ -204,7 +205,8 @@ Eigenvorausberechnung::Eigenvorausberechnung(Eigenloeser loeser)
     // its solves to uebernehmen.
     const auto starten = [&](auto body, std::initializer_list<std::size_t> solves) {
         try {
-            std::thread(std::move(body)).detach();
+            // The body holds its promises, which cannot be copied.
+            HintergrundStarten([eigen = std::make_shared<decltype(body)>(std::move(body))] { (*eigen)(); });
         } catch (const std::system_error&) {
             for (const std::size_t k : solves)
                 ergebnisse_[k] = {};
@@ -212,14 +214,16 @@ Eigenvorausberechnung::Eigenvorausberechnung(Eigenloeser loeser)
     };
     // Both at once while together they take little of what is free; large
     // networks solve one after the other, each array made when its turn comes.
-    if (2 * bedarf <= frei / 8 && 2 * bedarf + laufbedarf(n) <= frei) {
+    // A thread's stack counts with its solve.
+    const std::uint64_t imhintergrund = bedarf + Fadenreserve();
+    if (2 * imhintergrund <= frei / 8 && 2 * imhintergrund + laufbedarf(n) <= frei) {
         for (std::size_t k = 0; k < 2; ++k)
             starten(
                 [h = hintergrund_, n, k, loeser, v = std::move(versprechen[k])]() mutable {
                     hintergrundloesen(*h, n, k == 1, loeser, v);
                 },
                 {k});
-    } else if (bedarf + laufbedarf(n) <= frei) {
+    } else if (imhintergrund + laufbedarf(n) <= frei) {
         starten(
             [h = hintergrund_, n, loeser, v = std::move(versprechen)]() mutable {
                 hintergrundloesen(*h, n, false, loeser, v[0]);

@@ -2,17 +2,33 @@
 
 #include "basis/gleitkomma.h"
 
+#include "run/berichtszellen.h"
+
 #include "run/rundaten.h"
 #include "textio/textfile.h"
 #include "basis/erweitert.h"
 
 #include <cstdint>
 
+namespace {
+
+// A figure of section 1 in its form, followed by the separator.
+void netzmassschreiben(std::size_t mass, double wert)
+{
+    WriteFixed(wert, kNetzmasse[mass].form.breite, kNetzmasse[mass].form.dezimalen);
+    WriteText(trennzeichen);
+    CheckResult();
+}
+
+}  // namespace
+
 void kopfzeileschreiben()
 {
-    const std::string& t = trennzeichen;
-    WriteText("1.1.Symmetrie" + t + "1.2.Verknuepftheit" + t + "1.3.Reflexivitaet" + t + "1.4.Vernetztheit" + t +
-              "1.5.Cliquen" + t + "1.6.indAsym");
+    for (std::size_t i = 0; i < kNetzmasse.size(); ++i) {
+        if (i > 0)
+            WriteText(trennzeichen);
+        WriteText(kNetzmasse[i].titel);
+    }
     EndLine();
     CheckResult();
 }
@@ -37,20 +53,14 @@ void masse11bis13schreiben()
     const std::int32_t paare = (reziproke - diagonale) / 2;
 
     symmetrie = positive == 0 ? 0.0 : AlsDouble(static_cast<erweitert>(reziproke) / positive);
-    WriteFixed(symmetrie, 5, 4);
-    WriteText(trennzeichen);
-    CheckResult();
+    netzmassschreiben(0, symmetrie);
 
     const erweitert verknuepft = erweitert(2.0L) * static_cast<erweitert>(positive - paare);
     verknuepftheit = AlsDouble(verknuepft / static_cast<erweitert>(static_cast<std::int64_t>(n) * n + n));
-    WriteFixed(verknuepftheit, 10, 4);
-    WriteText(trennzeichen);
-    CheckResult();
+    netzmassschreiben(1, verknuepftheit);
 
     reflexivitaet = AlsDouble(static_cast<erweitert>(diagonale) / n);
-    WriteFixed(reflexivitaet, 9, 4);
-    WriteText(trennzeichen);
-    CheckResult();
+    netzmassschreiben(2, reflexivitaet);
 }
 
 void masse14und15schreiben()
@@ -73,9 +83,7 @@ void masse14und15schreiben()
     // For one person the factor n / (n - 1) divides by zero, which ends the run here.
     const erweitert faktor = vernetzt ? Geteilt(n, n - 1) : Geteilt(gruppen, gruppen - 1);
     cliquenmass = AlsDouble((erweitert(1.0L) - summe) * faktor);
-    WriteFixed(cliquenmass, 4, 4);
-    WriteText(trennzeichen);
-    CheckResult();
+    netzmassschreiben(4, cliquenmass);
 }
 
 void mass16schreiben()

@@ -1,5 +1,6 @@
 #include "run/tabellen.h"
 
+#include "run/berichtszellen.h"
 #include "run/fortschritt.h"
 #include "run/rundaten.h"
 #include "basis/parallel.h"
@@ -9,11 +10,6 @@
 #include <exception>
 
 namespace {
-
-constexpr std::array<const char*, 16> kTitel = {
-    "2.1.ZSRmG",    "2.2.ZRSoG",    "2.3.SRSmG",    "2.4.SRSoG",     "2.5.PZRSmG",     "2.6.PZRSoG",
-    "2.7.PSRSmG",   "2.8.PSRSoG",   "2.9.PZRSoGN",  "2.10.PSRSoGN",  "2.11.PZRSeGN",   "2.12.PSRSeGN",
-    "2.13.Eigenv",  "2.14.Eigenvzu", "2.15.AnzindBez", "2.16.IndBez"};
 
 void leerzeile()
 {
@@ -30,7 +26,7 @@ void zeile(std::string_view text)
 
 // A 16 by 16 table: a header with an empty first cell, then one row per column.
 template <typename Wert>
-void tabelle(Wert wert)
+void koeffiziententabelle(Wert wert)
 {
     WriteText(trennzeichen);
     for (const std::string& titel : spaltentitel) {
@@ -43,12 +39,25 @@ void tabelle(Wert wert)
         WriteText(spaltentitel[i]);
         WriteText(trennzeichen);
         for (std::size_t j = 0; j < 16; ++j) {
-            WriteFixed(wert(i, j), 4, 4);
+            WriteFixed(wert(i, j), kKoeffizientform.breite, kKoeffizientform.dezimalen);
             WriteText(trennzeichen);
         }
         EndLine();
         CheckResult();
     }
+}
+
+void eigenwertausgeben(std::int32_t code, double wert, const Anmerkung& anmerkung)
+{
+    if (code != 0) {
+        WriteText(kKeineEigenwerte);
+    } else {
+        WriteText(anmerkung.vor);
+        WriteReal(wert);
+        WriteText(anmerkung.nach);
+    }
+    EndLine();
+    CheckResult();
 }
 
 }  // namespace
@@ -57,10 +66,10 @@ void positionstabelleausgeben()
 {
     const std::int32_t n = anzahlpersonen;
     for (std::size_t c = 0; c < 16; ++c)
-        spaltentitel[c] = kTitel[c];
+        spaltentitel[c] = kPositionsspalten[c].titel;
     leerzeile();
     leerzeile();
-    zeile("Positionszahlen der Individuen");
+    zeile(kPositionstitel);
     for (const std::string& titel : spaltentitel) {
         WriteText(titel);
         WriteText(trennzeichen);
@@ -69,10 +78,8 @@ void positionstabelleausgeben()
     CheckResult();
     for (std::int32_t p = 0; p < n; ++p) {
         for (std::size_t c = 0; c < 16; ++c) {
-            if (c < 8)
-                WriteFixed(positionszahlen[c][p], 3, 0);
-            else
-                WriteFixed(positionszahlen[c][p], 4, 4);
+            const Zahlform form = kPositionsspalten[c].form;
+            WriteFixed(positionszahlen[c][p], form.breite, form.dezimalen);
             WriteText(trennzeichen);
         }
         EndLine();
@@ -83,40 +90,26 @@ void positionstabelleausgeben()
 void anmerkungenausgeben()
 {
     leerzeile();
-    if (eigencode != 0) {
-        WriteText("Es gibt keine reellen Eigenwerte");
-    } else {
-        WriteText("Der maximale reelle Eigenwert (nicht zurueckgesetzte Matrix) ist: ");
-        WriteReal(maxeigenwert);
-    }
-    EndLine();
-    CheckResult();
+    eigenwertausgeben(eigencode, maxeigenwert, kEigenwerte[0]);
     leerzeile();
-    if (eigencodezu != 0) {
-        WriteText("Es gibt keine reellen Eigenwerte");
-    } else {
-        WriteText("Der maximale reelle Eigenwert (zurueckgesetzte Matrix) ist: ");
-        WriteReal(maxeigenwertzu);
-    }
-    EndLine();
-    CheckResult();
+    eigenwertausgeben(eigencodezu, maxeigenwertzu, kEigenwerte[1]);
     leerzeile();
-    WriteText("Sie haben fuer die Anzahl Potenzen ");
+    WriteText(kPotenzen.vor);
     WriteInteger(potenzen);
-    WriteText(" gewaehlt");
+    WriteText(kPotenzen.nach);
     EndLine();
     CheckResult();
     leerzeile();
-    if (gewicht != 1.0) {
-        WriteText("Sie haben fuer PZRSeGN und PSRSeGN mit dem Faktor ");
+    WriteText(kGewicht.vor);
+    if (gewicht != 1.0)
         WriteReal(gewicht);
-        WriteText(" gerechnet.");
-        EndLine();
-        CheckResult();
-    } else {
-        zeile("Sie haben fuer PZRSeGN und PSRSeGN mit dem Faktor 1 gerechnet.");
-        zeile("Die Resultate von PZRSeGN und PSRSeGN stimmen deshalb mit PZRSoG und PSRSoG ueberein.");
-    }
+    else
+        WriteText(kGewichtEins);
+    WriteText(kGewicht.nach);
+    EndLine();
+    CheckResult();
+    if (gewicht == 1.0)
+        zeile(kGewichtEinsFolge);
     leerzeile();
 }
 
@@ -153,15 +146,15 @@ void korrelationstabellenausgeben(bool verteilt)
         return static_cast<erweitert>(k.wert);
     };
 
-    zeile("Pearson-Korrelationskoeffizienten zwischen den Positionszahlenspalten");
-    zeile("(Bei den Korrelationskoeffizienten bedeutet eine Ausgabe von \"-2\", dass der Koeffizient nicht definiert ist)");
-    tabelle([&](std::size_t i, std::size_t j) { return wert(pearsonwerte[i * 16 + j]); });
+    zeile(kKorrelationstitel[0]);
+    zeile(kKorrelationslegende);
+    koeffiziententabelle([&](std::size_t i, std::size_t j) { return wert(pearsonwerte[i * 16 + j]); });
     leerzeile();
-    zeile("Spearman-Korrelationskoeffizienten zwischen den Positionszahlenspalten");
-    tabelle([&](std::size_t i, std::size_t j) { return wert(spearmanwerte[i * 16 + j]); });
+    zeile(kKorrelationstitel[1]);
+    koeffiziententabelle([&](std::size_t i, std::size_t j) { return wert(spearmanwerte[i * 16 + j]); });
     leerzeile();
-    zeile("Differenzen zwischen den beiden Korrelationskoeffizienten");
-    tabelle([&](std::size_t i, std::size_t j) {
+    zeile(kKorrelationstitel[2]);
+    koeffiziententabelle([&](std::size_t i, std::size_t j) {
         return wert(pearsonwerte[i * 16 + j]) - wert(spearmanwerte[i * 16 + j]);
     });
 }

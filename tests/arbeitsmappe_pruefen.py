@@ -1,11 +1,14 @@
 """Reads a workbook back with openpyxl and holds it against the report beside it.
 
-    python3 arbeitsmappe_pruefen.py MAPPE.xlsx OUT.txt IN.txt [ZEILEN_JE_BLATT [TRENNZEICHEN]]
+    python3 arbeitsmappe_pruefen.py MAPPE.xlsx OUT.txt IN.txt [ZEILEN_JE_BLATT [TRENNZEICHEN]] [--namen DATEI]
 
 Every figure of section 1, the position table, the notes and the three
 correlation tables must be a number cell that equals the report's figure at its
-printed precision, in the matching number format; the listing and the matrix
-must match cell for cell. Prints what differs and exits 1 then.
+printed precision, in the matching number format; the groups, the listing and
+the matrix must match cell for cell. With --namen, every list of persons must
+carry their names as text cells; without, no sheet may have a "Name" column.
+Every sheet must print on A4 with its header rows on every page. Prints what
+differs and exits 1 then.
 """
 
 import math
@@ -15,6 +18,7 @@ import sys
 import openpyxl
 
 fehler = []
+T = ";"
 
 
 def fehlt(text):
@@ -49,88 +53,157 @@ def vergleichen(zelle, wort, wo):
         fehlt(f"{wo}: format {zelle.number_format!r}, expected {format_!r}")
 
 
-def zeilefinden(blatt, text, ab=1):
-    for r in range(ab, blatt.max_row + 1):
+def zeilefinden(blatt, text):
+    for r in range(1, blatt.max_row + 1):
         if blatt.cell(r, 1).value == text:
             return r
-    fehlt(f"row {text!r} missing")
+    fehlt(f"{blatt.title}: row {text!r} missing")
     return None
 
 
-def main():
-    mappe = openpyxl.load_workbook(sys.argv[1])
-    bericht = open(sys.argv[2], "rb").read().decode("cp1252").split("\r\n")
-    eingabe = [int(t) for t in open(sys.argv[3]).read().split()]
-    grenze = int(sys.argv[4]) if len(sys.argv) > 4 else 1048576
-    global T
-    T = sys.argv[5] if len(sys.argv) > 5 else ";"
-    n = round(len(eingabe) ** 0.5)
+def zahlrechts(blatt, r, wo):
+    """The first number cell right of column A in row r."""
+    for c in range(2, blatt.max_column + 1):
+        zelle = blatt.cell(r, c)
+        if isinstance(zelle.value, (int, float)) and not isinstance(zelle.value, bool):
+            return zelle, c
+    fehlt(f"{wo}: no number in row {r}")
+    return None, None
 
-    namen = mappe.sheetnames
-    listen = [s for s in namen if s.startswith("Indirekte Beziehungen")]
-    erwartet = ["Bericht"] + ["Indirekte Beziehungen"] + [f"Indirekte Beziehungen {k}" for k in range(2, len(listen) + 1)]
-    if namen[: len(erwartet) + 1] != erwartet + ["Beziehungsmatrix"]:
-        fehlt(f"sheets {namen}")
-    blatt = mappe["Bericht"]
 
-    # Section 1.
+def namenpruefen(zelle, name, wo):
+    if zelle.value != name or zelle.data_type != "s":
+        fehlt(f"{wo}: {zelle.value!r} ({zelle.data_type}) instead of the text {name!r}")
+
+
+def kopf(personen, namen):
+    return ["Person"] + (["Name"] if namen else []) + personen
+
+
+def drucken(blatt, titelzeilen, titelspalten=None):
+    if str(blatt.page_setup.paperSize) != "9":
+        fehlt(f"{blatt.title}: paper {blatt.page_setup.paperSize!r}, not A4")
+    if blatt.print_title_rows != titelzeilen:
+        fehlt(f"{blatt.title}: rows {blatt.print_title_rows!r} repeat on every page, not {titelzeilen!r}")
+    if titelspalten is not None and blatt.print_title_cols != titelspalten:
+        fehlt(f"{blatt.title}: columns {blatt.print_title_cols!r} repeat on every page, not {titelspalten!r}")
+
+
+def abschnitt1(blatt, bericht):
     werte = bericht[1].split(T)
-    for c in range(6):
-        if blatt.cell(1, c + 1).value != bericht[0].split(T)[c]:
-            fehlt(f"label 1.{c + 1}")
-        vergleichen(blatt.cell(2, c + 1), werte[c], f"section 1, cell {c + 1}")
+    for c, titel in enumerate(bericht[0].split(T)):
+        r = zeilefinden(blatt, titel)
+        if r is not None:
+            zelle, _ = zahlrechts(blatt, r, titel)
+            if zelle is not None:
+                vergleichen(zelle, werte[c], f"section 1, {titel}")
 
-    # Position table with its "Person" column.
+
+def cliquen(blatt, bericht):
+    """The groups, one a row under their title, as the report lists them."""
+    titel = "Folgende Cliquen kommen vor:"
+    r = next((k for k in range(1, blatt.max_row + 1) if blatt.cell(k, 1).value == titel), None)
+    if titel not in bericht:
+        if r is not None:
+            fehlt("groups where the report has none")
+        return
+    if r is None:
+        fehlt("the groups are missing")
+        return
+    b = bericht.index(titel) + 1
+    while bericht[b].startswith("{"):
+        r += 1
+        if blatt.cell(r, 1).value != bericht[b]:
+            fehlt(f"group {bericht[b]!r}: {blatt.cell(r, 1).value!r}")
+        b += 1
+    if blatt.cell(r + 1, 1).value is not None:
+        fehlt(f"a group more than the report has: {blatt.cell(r + 1, 1).value!r}")
+
+
+def positionen(blatt, bericht, n, namen):
+    """The position table; returns each person's subgroup as the table shows it."""
     b = bericht.index("Positionszahlen der Individuen")
     r = zeilefinden(blatt, "Positionszahlen der Individuen")
     if r is None:
-        return
+        return []
     titel = bericht[b + 1].split(T)[:16]
-    if [blatt.cell(r + 1, c).value for c in range(1, 18)] != ["Person"] + titel:
+    soll = kopf(["Untergruppe"] + titel, namen)
+    if [blatt.cell(r + 1, c).value for c in range(1, len(soll) + 1)] != soll:
         fehlt("header of the position table")
+    drucken(blatt, f"${r + 1}:${r + 1}")
+    # A missing fitToWidth is the file format's default, one page.
+    if blatt.page_setup.orientation != "landscape" or blatt.page_setup.fitToWidth not in (1, None) or \
+            blatt.page_setup.fitToHeight != 0 or not blatt.sheet_properties.pageSetUpPr.fitToPage:
+        fehlt("Bericht is not printed across, one page wide")
+    erste = len(soll) - 16 + 1
+    gruppen = []
     for p in range(n):
-        zelle = blatt.cell(r + 2 + p, 1)
+        zeile = r + 2 + p
+        zelle = blatt.cell(zeile, 1)
         if zelle.value != p + 1 or isinstance(zelle.value, bool):
             fehlt(f"Person column, row {p + 1}: {zelle.value!r}")
+        if namen:
+            namenpruefen(blatt.cell(zeile, 2), namen[p], f"position table, name {p + 1}")
+        gruppen.append(blatt.cell(zeile, erste - 1).value)
         for c, wort in enumerate(bericht[b + 2 + p].split(T)[:16]):
-            vergleichen(blatt.cell(r + 2 + p, c + 2), wort, f"position table, person {p + 1}, column {c + 1}")
+            vergleichen(blatt.cell(zeile, erste + c), wort, f"position table, person {p + 1}, column {c + 1}")
+    return gruppen
 
-    # The notes: each value that a line names, in the cell before it.
-    notizen = bericht.count("Es gibt keine reellen Eigenwerte")
+
+def anmerkungen(blatt, bericht):
+    """Each value that a note names, in a cell of its own after the note's text."""
+    notizen = 0
     for zeile in bericht:
-        m = re.match(r"(Der maximale reelle Eigenwert .* ist: |Sie haben fuer die Anzahl Potenzen |"
-                     r"Sie haben fuer PZRSeGN und PSRSeGN mit dem Faktor ) *(\S+)", zeile)
+        m = re.fullmatch(r"(Der maximale reelle Eigenwert .* ist: |Sie haben fuer die Anzahl Potenzen |"
+                         r"Sie haben fuer PZRSeGN und PSRSeGN mit dem Faktor ) *(\S+)( gewaehlt| gerechnet\.)?", zeile)
         if m:
             notizen += 1
-            gefunden = [k for k in range(1, blatt.max_row + 1) if blatt.cell(k, 2).value == zeile]
-            if not gefunden:
-                fehlt(f"note {zeile!r} missing")
-            else:
-                vergleichen(blatt.cell(gefunden[0], 1), m.group(2), f"value of the note {zeile!r}")
+            r = zeilefinden(blatt, m.group(1))
+            if r is None:
+                continue
+            zelle, c = zahlrechts(blatt, r, m.group(1))
+            if zelle is None:
+                continue
+            vergleichen(zelle, m.group(2), f"value of the note {zeile!r}")
+            nach = [blatt.cell(r, k).value for k in range(c + 1, blatt.max_column + 1)
+                    if blatt.cell(r, k).value is not None]
+            if nach != ([m.group(3)] if m.group(3) else []):
+                fehlt(f"note {zeile!r} ends in {nach!r}")
+    if notizen + bericht.count("Es gibt keine reellen Eigenwerte") != 4:
+        fehlt(f"{notizen} notes with values")
+    for text in ("Es gibt keine reellen Eigenwerte",
+                 "Die Resultate von PZRSeGN und PSRSeGN stimmen deshalb mit PZRSoG und PSRSoG ueberein."):
+        if bericht.count(text) != sum(1 for r in range(1, blatt.max_row + 1) if blatt.cell(r, 1).value == text):
+            fehlt(f"note {text!r}")
 
-    if notizen != 4:
-        fehlt(f"{notizen} notes with values instead of 4")
 
-    # The three correlation tables.
+def korrelationen(blatt, bericht):
+    titel = None
     for titelzeile in ("Pearson-Korrelationskoeffizienten zwischen den Positionszahlenspalten",
                        "Spearman-Korrelationskoeffizienten zwischen den Positionszahlenspalten",
                        "Differenzen zwischen den beiden Korrelationskoeffizienten"):
         b = bericht.index(titelzeile)
         while not bericht[b].startswith(T):
             b += 1
+        titel = bericht[b].split(T)[1:17]
         r = zeilefinden(blatt, titelzeile)
         if r is None:
             continue
-        while blatt.cell(r, 2).value != titel[0]:
+        while r <= blatt.max_row and blatt.cell(r, 2).value != titel[0]:
             r += 1
+        if [blatt.cell(r, c).value for c in range(2, 18)] != titel:
+            fehlt(f"{titelzeile}: header")
         for i in range(16):
             zellen = bericht[b + 1 + i].split(T)
             if blatt.cell(r + 1 + i, 1).value != zellen[0]:
                 fehlt(f"{titelzeile}: row label {i + 1}")
             for j in range(16):
                 vergleichen(blatt.cell(r + 1 + i, j + 2), zellen[j + 1], f"{titelzeile[:8]} ({i + 1}, {j + 1})")
+    drucken(blatt, None)
 
-    # The listing: one block of n rows per matrix of the report, in its order.
+
+def bloeckelesen(bericht, n):
+    """The report's listing: person, degree, count and matrix of each block, in its order."""
     bloecke = []
     k = bericht.index("und Summenbildung pro Matrix")
     while k < len(bericht):
@@ -143,31 +216,110 @@ def main():
             bloecke.append((person, grad, anzahl, matrix))
             k += n + 1
         k += 1
+    return bloecke
+
+
+def liste(mappe, blaetter, bericht, n, namen, grenze):
+    bloecke = bloeckelesen(bericht, n)
+    vorn = len(kopf(["Grad", "Anzahl Beziehungen", "Zeile"], namen))
     zeilen = []
-    for name in listen:
-        liste = mappe[name]
-        if liste.max_row > grenze:
-            fehlt(f"{name} holds {liste.max_row} rows, more than {grenze}")
-        if [liste.cell(1, c).value for c in range(1, 5)] != ["Person", "Grad", "Anzahl Beziehungen", "Zeile"]:
+    for name in blaetter:
+        blatt = mappe[name]
+        if blatt.max_row > grenze:
+            fehlt(f"{name} holds {blatt.max_row} rows, more than {grenze}")
+        if [blatt.cell(1, c).value for c in range(1, vorn + n + 1)] != \
+                kopf(["Grad", "Anzahl Beziehungen", "Zeile"], namen) + list(range(1, n + 1)):
             fehlt(f"header of {name}")
-        zeilen.extend(liste.iter_rows(min_row=2, values_only=True))
+        drucken(blatt, "$1:$1", "$A:$" + "ABCDEF"[vorn - 1])
+        for r in range(2, blatt.max_row + 1):
+            if namen:
+                zelle = blatt.cell(r, 2)
+                person = blatt.cell(r, 1).value
+                if isinstance(person, int) and 1 <= person <= n:
+                    namenpruefen(zelle, namen[person - 1], f"{name}, row {r}")
+        zeilen.extend(tuple(z[:1] + z[2:] if namen else z) for z in blatt.iter_rows(min_row=2, values_only=True))
     if len(zeilen) != len(bloecke) * n:
         fehlt(f"listing: {len(zeilen)} rows for {len(bloecke)} matrices")
     for nummer, (person, grad, anzahl, matrix) in enumerate(bloecke):
         for p in range(n):
             zeile = zeilen[nummer * n + p] if nummer * n + p < len(zeilen) else ()
             soll = (person, grad, anzahl if p == 0 else None, p + 1, *matrix[p])
-            if tuple(zeile) != soll:
+            if zeile != soll:
                 fehlt(f"listing, person {person}, degree {grad}, row {p + 1}: {zeile[:8]} instead of {soll[:8]}")
 
-    # The input matrix with the person numbers along both edges.
-    matrixblatt = mappe["Beziehungsmatrix"]
-    zeilen = list(matrixblatt.iter_rows(values_only=True))
-    if list(zeilen[0]) != [None] + list(range(1, n + 1)):
+
+def beziehungsmatrix(blatt, eingabe, n, namen):
+    """The input with the persons along both edges: numbers, and names under and beside them."""
+    oben = 2 if namen else 1
+    links = 2 if namen else 1
+    if [blatt.cell(1, c).value for c in range(1, links + n + 1)] != kopf(list(range(1, n + 1)), namen):
         fehlt("header of Beziehungsmatrix")
     for p in range(n):
-        if list(zeilen[p + 1]) != [p + 1] + eingabe[p * n:(p + 1) * n]:
+        if namen:
+            namenpruefen(blatt.cell(2, links + 1 + p), namen[p], f"Beziehungsmatrix, column {p + 1}")
+            namenpruefen(blatt.cell(oben + 1 + p, 2), namen[p], f"Beziehungsmatrix, row {p + 1}")
+        zeile = [blatt.cell(oben + 1 + p, c).value for c in [1] + list(range(links + 1, links + n + 1))]
+        if zeile != [p + 1] + eingabe[p * n:(p + 1) * n]:
             fehlt(f"Beziehungsmatrix, row {p + 1}")
+    drucken(blatt, f"$1:${oben}", "$A:$" + "AB"[links - 1])
+
+
+def untergruppen(blatt, gruppen, namen):
+    """The members of each subgroup, one a row, as the position table's column has them."""
+    r = zeilefinden(blatt, "Untergruppe")
+    if r is None:
+        return
+    if [blatt.cell(r, c).value for c in range(1, 4)] != ["Untergruppe", "Person", "Name" if namen else None]:
+        fehlt("header of Untergruppen")
+    drucken(blatt, f"${r}:${r}")
+    soll = sorted((g, p + 1) for p, g in enumerate(gruppen) if g is not None)
+    ist = []
+    for k in range(r + 1, blatt.max_row + 1):
+        g, p = blatt.cell(k, 1).value, blatt.cell(k, 2).value
+        if isinstance(g, int) and isinstance(p, int):
+            ist.append((g, p))
+            if namen and 1 <= p <= len(namen):
+                namenpruefen(blatt.cell(k, 3), namen[p - 1], f"Untergruppen, person {p}")
+    if ist != soll:
+        fehlt(f"Untergruppen lists {ist} where the position table has {soll}")
+
+
+def main():
+    args = [a for a in sys.argv[1:]]
+    namen = []
+    if "--namen" in args:
+        k = args.index("--namen")
+        namen = open(args[k + 1], encoding="utf-8-sig").read().splitlines()
+        del args[k:k + 2]
+    mappe = openpyxl.load_workbook(args[0])
+    bericht = open(args[1], "rb").read().decode("cp1252").split("\r\n")
+    eingabe = [int(t) for t in open(args[2]).read().split()]
+    grenze = int(args[3]) if len(args) > 3 else 1048576
+    global T
+    T = args[4] if len(args) > 4 else ";"
+    n = round(len(eingabe) ** 0.5)
+    namen = [name.strip() for name in namen][:n]
+
+    blaetter = mappe.sheetnames
+    listen = [s for s in blaetter if s.startswith("Indirekte Beziehungen")]
+    erwartet = ["Bericht", "Untergruppen", "Korrelationen", "Indirekte Beziehungen"] + \
+        [f"Indirekte Beziehungen {k}" for k in range(2, len(listen) + 1)] + ["Beziehungsmatrix"]
+    if blaetter[: len(erwartet)] != erwartet:
+        fehlt(f"sheets {blaetter}")
+        return
+    for blatt in mappe.worksheets:
+        if str(blatt.page_setup.paperSize) != "9":
+            fehlt(f"{blatt.title}: not A4")
+
+    bericht_ = mappe["Bericht"]
+    abschnitt1(bericht_, bericht)
+    cliquen(bericht_, bericht)
+    gruppen = positionen(bericht_, bericht, n, namen)
+    anmerkungen(bericht_, bericht)
+    untergruppen(mappe["Untergruppen"], gruppen, namen)
+    korrelationen(mappe["Korrelationen"], bericht)
+    liste(mappe, listen, bericht, n, namen, grenze)
+    beziehungsmatrix(mappe["Beziehungsmatrix"], eingabe, n, namen)
 
     if mappe.properties.title != "Bericht der Netzwerkanalyse" or mappe.properties.creator != "Quarvelin":
         fehlt("document properties")

@@ -1,11 +1,21 @@
 // The command line of quarvelin-cli: options, their mistakes, and what goes
 // to standard output and standard error.
 
+#include "bench/netzgenerator.h"
 #include "testhilfe.h"
+#include "zusatz/zusatzlauf.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,45 +153,316 @@ TEST(Kommandozeile, OptionsAreTheWindowsParameterTexts)
     EXPECT_EQ(bericht({"--trennzeichen=→"}).substr(13, 6), "?1.2.V");
 }
 
-// The sociogram's description needs no library; a build without them refuses
-// the workbook and the pictures before the run, leaving the folder as it was.
-TEST(Kommandozeile, TheBuildWithoutOutputLibrariesRefusesWhatItCannotMake)
+// What a folder holds: each entry's kind, and a regular file's bytes or a
+// link's target.
+std::map<std::string, std::string> Bestand(const fs::path& ordner)
 {
+    std::map<std::string, std::string> bestand;
+    for (const auto& eintrag : fs::directory_iterator(ordner)) {
+        const fs::file_status art = eintrag.symlink_status();
+        std::string inhalt = std::to_string(static_cast<int>(art.type())) + ":";
+        if (art.type() == fs::file_type::regular)
+            inhalt += ReadBytes(eintrag.path());
+        else if (art.type() == fs::file_type::symlink)
+            inhalt += fs::read_symlink(eintrag.path()).string();
+        bestand[eintrag.path().filename().string()] = inhalt;
+    }
+    return bestand;
+}
+
+void SocketAnlegen(const fs::path& datei)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    ASSERT_LT(datei.string().size(), sizeof(adresse.sun_path));
+    datei.string().copy(adresse.sun_path, sizeof(adresse.sun_path) - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof(adresse)), 0);
+    ::close(fd);
+}
+
+// "{o}" in a text stands for the run's folder.
+std::string MitOrdner(std::string text, const fs::path& ordner)
+{
+    for (std::string::size_type stelle; (stelle = text.find("{o}")) != std::string::npos;)
+        text.replace(stelle, 3, ordner.string());
+    return text;
+}
+
+TEST(Ausgabenamen, ANameTheRunMayNotWriteIsRefusedBeforeAnythingIsTouched)
+{
+    using Vorbereitung = std::function<void(const fs::path&)>;
+    const Vorbereitung nichts = [](const fs::path&) {};
+    const auto verweis = [](const char* name, const char* ziel) {
+        return [=](const fs::path& o) { fs::create_symlink(ziel, o / name); };
+    };
     struct Fall {
+        const char* name;
+        Vorbereitung vorbereiten;
         std::vector<std::string> args;
-        const char* datei;
-        bool braucht;  // the output libraries
+        std::string meldung;
     };
     const Fall faelle[] = {
-        {{"--soziogramm", "s.dot"}, "s.dot", false},
-        {{"--soziogramm", "s.DOT", "--soziogramm-art", "zielscheibe"}, "s.DOT", false},
-        {{"--soziogramm", "s.svg"}, "s.svg", true},
-        {{"--soziogramm", "s.png"}, "s.png", true},
-        {{"--soziogramm", "s.pdf"}, "s.pdf", true},
-        {{"--arbeitsmappe", "a.xlsx"}, "a.xlsx", true},
-        {{"--arbeitsmappe", "a.xlsx", "--soziogramm", "s.dot"}, "a.xlsx", true},
+        {"the input", nichts, {"--arbeitsmappe", "in.txt"}, "Ausgabe in.txt: das ist die Eingabe in.txt"},
+        {"the input by its full name", nichts, {"--arbeitsmappe", "{o}/./in.txt"},
+         "Ausgabe {o}/./in.txt: das ist die Eingabe in.txt"},
+        {"the input through a link", verweis("l.xlsx", "in.txt"), {"--arbeitsmappe", "l.xlsx"},
+         "Ausgabe l.xlsx: das ist die Eingabe in.txt"},
+        {"the report", nichts, {"--arbeitsmappe", "out.txt"}, "Ausgabe out.txt: das ist der Bericht out.txt"},
+        {"the report through a hard link", [](const fs::path& o) { fs::create_hard_link(o / "out.txt", o / "h.svg"); },
+         {"--soziogramm", "h.svg"}, "Ausgabe h.svg: das ist der Bericht out.txt"},
+        {"the report not yet written", [](const fs::path& o) { fs::remove(o / "out.txt"); },
+         {"--arbeitsmappe", "./out.txt"}, "Ausgabe ./out.txt: das ist der Bericht out.txt"},
+        {"the names file", [](const fs::path& o) { WriteBytes(o / "namen.txt", "A\nB\nC\n"); },
+         {"--arbeitsmappe", "namen.txt"}, "Ausgabe namen.txt: das ist die Namensdatei namen.txt"},
+        // A later run would read it.
+        {"the names file not yet there", nichts, {"--arbeitsmappe", "./namen.txt"},
+         "Ausgabe ./namen.txt: das ist die Namensdatei namen.txt"},
+        {"the names file given", [](const fs::path& o) { WriteBytes(o / "liste.svg", "A\nB\nC\n"); },
+         {"--namen", "liste.svg", "--soziogramm", "liste.svg"}, "Ausgabe liste.svg: das ist die Namensdatei liste.svg"},
+        {"one output twice", nichts, {"--arbeitsmappe", "x.svg", "--soziogramm", "x.svg"},
+         "Ausgaben x.svg und x.svg: das ist dieselbe Datei"},
+        {"one output under two names", [](const fs::path& o) { fs::create_directory(o / "sub"); },
+         {"--soziogramm", "x.svg", "--arbeitsmappe", "sub/../x.svg"},
+         "Ausgaben sub/../x.svg und x.svg: das ist dieselbe Datei"},
+        {"one output and a link to it",
+         [](const fs::path& o) {
+             WriteBytes(o / "x.svg", "alt");
+             fs::create_symlink("x.svg", o / "y.svg");
+         },
+         {"--arbeitsmappe", "y.svg", "--soziogramm", "x.svg"}, "Ausgaben y.svg und x.svg: das ist dieselbe Datei"},
+        {"one output the other's temporary name", nichts,
+         {"--soziogramm", "a.svg", "--arbeitsmappe", ".a.svg.quarvelin-tmp"},
+         "Ausgaben .a.svg.quarvelin-tmp und a.svg: die eine ist der Zwischenname der anderen"},
+        {"a folder", [](const fs::path& o) { fs::create_directory(o / "m.xlsx"); }, {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: dort liegt ein Ordner"},
+        {"a named pipe", [](const fs::path& o) { ASSERT_EQ(::mkfifo((o / "s.svg").c_str(), 0600), 0); },
+         {"--soziogramm", "s.svg"}, "Ausgabe s.svg: dort liegt eine benannte Pipe"},
+        {"a socket", [](const fs::path& o) { SocketAnlegen(o / "m.xlsx"); }, {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: dort liegt ein Socket"},
+        {"a device", nichts, {"--arbeitsmappe", "/dev/null"}, "Ausgabe /dev/null: dort liegt ein Gerät"},
+        {"a link to a device", verweis("s.png", "/dev/null"), {"--soziogramm", "s.png"},
+         "Ausgabe s.png: dort liegt ein Verweis; sein Ziel ist ein Gerät"},
+        {"a link to a folder", verweis("m.xlsx", "."), {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: dort liegt ein Verweis; sein Ziel ist ein Ordner"},
+        {"a folder under the temporary name",
+         [](const fs::path& o) { fs::create_directory(o / ".m.xlsx.quarvelin-tmp"); }, {"--arbeitsmappe", "m.xlsx"},
+         "Ausgabe m.xlsx: ihr Zwischenname .m.xlsx.quarvelin-tmp ist belegt"},
+        {"a link under the temporary name", verweis(".s.svg.quarvelin-tmp", "in.txt"), {"--soziogramm", "s.svg"},
+         "Ausgabe s.svg: ihr Zwischenname .s.svg.quarvelin-tmp ist belegt"},
     };
-    const bool mit = QUARVELIN_MIT_ZUSATZBIBLIOTHEKEN;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        WriteBytes(folder.path() / "out.txt", "OLD\r\n");
+        fall.vorbereiten(folder.path());
+        const auto vorher = Bestand(folder.path());
+        // From elsewhere: names are taken in the folder of -C.
+        std::vector<std::string> args{"-C", folder.path().string()};
+        for (const std::string& arg : fall.args)
+            args.push_back(MitOrdner(arg, folder.path()));
+        TempFolder anderswo;
+        const CliErgebnis e = RunCli(anderswo.path(), args);
+        EXPECT_EQ(e.status, 2);
+        EXPECT_EQ(e.ausgabe, "");
+        EXPECT_EQ(e.fehler, Falsch(MitOrdner(fall.meldung, folder.path())));
+        EXPECT_EQ(Bestand(folder.path()), vorher);
+        EXPECT_TRUE(fs::is_empty(anderswo.path()));
+    }
+}
+
+constexpr const char* kNurBeschreibung =
+    "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen, nur ihre Beschreibung (.dot)";
+
+TEST(Ausgabenamen, ABuildWithoutTheLibrariesRefusesTheirOutputsBeforeTheRun)
+{
+    if (AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes workbooks and pictures";
+    struct Fall {
+        std::vector<std::string> args;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {{"--arbeitsmappe", "m.xlsx"}, "Diese Fassung des Programms kann keine Arbeitsmappen erstellen"},
+        {{"--soziogramm", "s.svg"}, kNurBeschreibung},
+        {{"--soziogramm", "s.png", "--soziogramm-art", "zielscheibe"}, kNurBeschreibung},
+        {{"--soziogramm", "s.pdf"}, kNurBeschreibung},
+    };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.args[1]);
         TempFolder folder;
         WriteBytes(folder.path() / "in.txt", kDreiPersonen);
-        WriteBytes(folder.path() / "out.txt", "von vorher");
+        WriteBytes(folder.path() / "out.txt", "OLD\r\n");
+        WriteBytes(folder.path() / fall.args[1], "alt");
+        const auto vorher = Bestand(folder.path());
         const CliErgebnis e = RunCli(folder.path(), fall.args);
-        if (mit || !fall.braucht) {
-            EXPECT_EQ(e.status, 0) << e.fehler;
-            EXPECT_TRUE(fs::exists(folder.path() / fall.datei));
-            continue;
-        }
         EXPECT_EQ(e.status, 2);
-        EXPECT_EQ(e.fehler.rfind("quarvelin-cli: diese Ausgabe des Programms ", 0), 0u) << e.fehler;
-        EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), "von vorher");
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+        EXPECT_EQ(e.fehler, Falsch(fall.meldung));
+        EXPECT_EQ(Bestand(folder.path()), vorher);
     }
+}
+
+// The sociogram's description needs no library: every build writes it.
+TEST(Ausgabenamen, EveryBuildWritesTheDescription)
+{
+    for (const char* art : {"netz", "zielscheibe"}) {
+        SCOPED_TRACE(art);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", "s.DOT", "--soziogramm-art", art});
+        EXPECT_EQ(e.status, 0) << e.fehler;
+        EXPECT_EQ(ReadBytes(folder.path() / "s.DOT").rfind("digraph \"Soziogramm\" {\n", 0), 0u);
+    }
+}
+
+// quarvelin-cli with args in folder, after the shell command grenze (a limit
+// such as "ulimit -f 20"; "" for none).
+CliErgebnis RunCliUnter(const fs::path& folder, const std::string& grenze, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"/bin/sh", "-c", grenze + (grenze.empty() ? "" : " && ") + "exec \"$0\" \"$@\""};
+    if (const std::string emulator = QUARVELIN_CLI_EMULATOR; !emulator.empty())
+        argv.push_back(emulator);
+    argv.push_back(QUARVELIN_CLI);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(std::move(argv), folder);
+}
+
+std::vector<std::string> Namen(const std::map<std::string, std::string>& bestand)
+{
+    std::vector<std::string> namen;
+    for (const auto& [name, inhalt] : bestand)
+        namen.push_back(name);
+    return namen;
+}
+
+TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
+{
+    if (!AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes no workbooks or pictures";
+    FremdeLeckeUebergehen();
+    TempFolder ohne;
+    WriteBytes(ohne.path() / "in.txt", kDreiPersonen);
+    ASSERT_EQ(RunCli(ohne.path(), {}).status, 0);
+    const std::string bericht = ReadBytes(ohne.path() / "out.txt");
+    struct Fall {
+        const char* name;
+        const char* grenze;
+        std::vector<std::string> args;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"the workbook's folder is missing", "", {"--soziogramm", "s.svg", "--arbeitsmappe", "fehlt/m.xlsx"},
+         "Datei nicht gefunden.\n"},
+        {"the picture's folder is missing", "", {"--soziogramm", "fehlt/s.png", "--arbeitsmappe", "m.xlsx"},
+         "Datei nicht gefunden.\n"},
+        // out.txt takes 9 KB, the picture 4 KB, the workbook 41 KB.
+        {"the workbook meets the file-size limit", "ulimit -f 20",
+         {"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"},
+         "E/A-Fehler 27.\n"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        for (const char* alt : {"s.svg", "s.png", "m.xlsx"})
+            WriteBytes(folder.path() / alt, "alt");
+        const CliErgebnis e = RunCliUnter(folder.path(), fall.grenze, fall.args);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, fall.meldung);
+        EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == bericht) << "the report is complete";
+        // The old outputs went when out.txt was opened; an old file of a name
+        // not asked for stays.
+        std::vector<std::string> bleibt{"in.txt", "out.txt"};
+        for (const char* alt : {"m.xlsx", "s.png", "s.svg"})
+            if (std::find(fall.args.begin(), fall.args.end(), alt) == fall.args.end())
+                bleibt.push_back(alt);
+        std::sort(bleibt.begin(), bleibt.end());
+        EXPECT_EQ(Namen(Bestand(folder.path())), bleibt);
+    }
+}
+
+TEST(Ausgaben, AParameterErrorAfterOutTxtWasOpenedHasRemovedTheOldOnes)
+{
+    if (!AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes no workbooks or pictures";
+    struct Fall {
+        std::vector<std::string> args;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {{"--gewicht", "abc"}, "'abc' ist kein gültiger Gleitkommawert.\n"},
+        {{"--potenzen", "1"}, "Die Anzahl der Potenzen muss mindestens 2 sein.\n"},
+        {{"--indgewicht", "x"}, "'x' ist kein gültiger Gleitkommawert.\n"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.args[0]);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", kDreiPersonen);
+        for (const char* alt : {"m.xlsx", "s.svg", ".m.xlsx.quarvelin-tmp"})
+            WriteBytes(folder.path() / alt, "alt");
+        std::vector<std::string> args{"--arbeitsmappe", "m.xlsx", "--soziogramm", "s.svg"};
+        args.insert(args.end(), fall.args.begin(), fall.args.end());
+        const CliErgebnis e = RunCli(folder.path(), args);
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, fall.meldung);
+        EXPECT_EQ(Namen(Bestand(folder.path())), (std::vector<std::string>{"in.txt", "out.txt"}));
+    }
+}
+
+// Starts quarvelin-cli with args in folder and kills it as soon as the file
+// zeichen is there; true when it died with zeichen still there.
+bool MittenImSchreibenBeenden(const fs::path& folder, const std::vector<std::string>& args, const fs::path& zeichen)
+{
+    std::vector<std::string> argv{QUARVELIN_CLI};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> zeiger;
+    for (std::string& arg : argv)
+        zeiger.push_back(arg.data());
+    zeiger.push_back(nullptr);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        ::execv(zeiger[0], zeiger.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(kind, &status, WNOHANG) == 0) {
+        if (fs::exists(zeichen)) {
+            ::kill(kind, SIGKILL);
+            ::waitpid(kind, &status, 0);
+            return WIFSIGNALED(status) && fs::exists(zeichen);
+        }
+        ::usleep(100);
+    }
+    return false;
+}
+
+TEST(Ausgaben, WhatAKilledRunLeftGoesWithTheNextRun)
+{
+    if (!AusgabebibliothekenEnthalten())
+        GTEST_SKIP() << "this build makes no workbooks or pictures";
+    FremdeLeckeUebergehen();
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "the emulator, not the program, would be killed";
     TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", kDreiPersonen);
-    ASSERT_EQ(RunCli(folder.path(), {"--soziogramm", "s.dot"}).status, 0);
-    EXPECT_EQ(ReadBytes(folder.path() / "s.dot").rfind("digraph \"Soziogramm\" {\n", 0), 0u);
+    // 50 persons: the workbook takes a while to write.
+    WriteBytes(folder.path() / "in.txt", ZufallsNetz(50, 0.1, 50));
+    const std::vector<std::string> args{"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"};
+    const fs::path mappe = folder.path() / ".m.xlsx.quarvelin-tmp";
+    bool getroffen = false;
+    for (int versuch = 0; versuch < 10 && !getroffen; ++versuch)
+        getroffen = MittenImSchreibenBeenden(folder.path(), args, mappe);
+    ASSERT_TRUE(getroffen) << "the run was never caught writing the workbook";
+    // The picture was done and waits under its temporary name.
+    EXPECT_EQ(Namen(Bestand(folder.path())),
+              (std::vector<std::string>{".m.xlsx.quarvelin-tmp", ".s.svg.quarvelin-tmp", "in.txt", "out.txt"}));
+    const CliErgebnis e = RunCli(folder.path(), args);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.fehler, "");
+    EXPECT_EQ(Namen(Bestand(folder.path())), (std::vector<std::string>{"in.txt", "m.xlsx", "out.txt", "s.svg"}));
 }
 
 }  // namespace

@@ -164,6 +164,29 @@ TEST(Lauf, HugeNumbersOfPowersEndAtOnceWhereThePowersVanish)
     EXPECT_EQ(klein.ergebnis.status, 0) << klein.ergebnis.fehler;
 }
 
+TEST(Lauf, TheDefaultPowersEndNetworksOfMoreThan142Persons)
+{
+    const auto leer = [](int n) {
+        std::string zeilen;
+        for (int i = 0; i < n; ++i) {
+            zeilen += i == 0 ? "" : "\r\n";
+            for (int j = 0; j < n; ++j)
+                zeilen += j == 0 ? "0" : " 0";
+        }
+        return zeilen;
+    };
+    // As many powers as persons: n^n of the divisor stays in the double
+    // range for 142 and leaves it for 143.
+    EXPECT_EQ(Analysieren(leer(142)).ergebnis.status, 0);
+    const Lauf ueber = Analysieren(leer(143));
+    EXPECT_EQ(ueber.ergebnis.fehler, Meldung("Gleitkommaüberlauf."));
+    const Lauf weniger = Analysieren(leer(143), {"--potenzen", "142"});
+    ASSERT_EQ(weniger.ergebnis.status, 0) << weniger.ergebnis.fehler;
+    ASSERT_LT(ueber.bericht.size(), weniger.bericht.size());
+    EXPECT_EQ(weniger.bericht.substr(0, ueber.bericht.size()), ueber.bericht) << "ends where the powers begin";
+    EXPECT_EQ(ueber.bericht.find("2.1."), std::string::npos) << "section 1 only";
+}
+
 TEST(Lauf, FileFailuresLoseNothing)
 {
     {

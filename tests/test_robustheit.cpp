@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,6 +34,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -385,6 +387,77 @@ TEST(Speicher, ANetworkTooLargeForTheMemoryEndsAtOnce)
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadBytes(folder.path() / "fehler.txt"), "Zu wenig Arbeitsspeicher.\n");
     EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), "") << "ends before the first line";
+#endif
+}
+
+TEST(Speicher, ALimitedAddressSpaceGivesTheSameReport)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
+#else
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "an emulator needs far more address space than the program";
+    // The run itself takes about 10 MB; the threads' stacks and heap arenas
+    // reserved 1.7 GB, and under such limits the run ended with exhausted memory.
+    const std::string eingabe = ZufallsNetz(142, 0.025, 1142);
+    TempFolder frei;
+    WriteBytes(frei.path() / "in.txt", eingabe);
+    ASSERT_EQ(RunCli(frei.path(), {}).status, 0);
+    const std::string erwartet = ReadBytes(frei.path() / "out.txt");
+    ASSERT_GT(erwartet.size(), 1000000u);
+    for (const char* kilobytes : {"200000", "100000", "40000"}) {
+        SCOPED_TRACE(kilobytes);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", eingabe);
+        const std::string befehl = "cd '" + folder.path().string() + "' && ulimit -v " + kilobytes +
+                                   " && exec '" QUARVELIN_CLI "' 2> fehler.txt";
+        const int status = std::system(befehl.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadBytes(folder.path() / "fehler.txt"), "");
+        EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == erwartet) << "reports differ";
+    }
+#endif
+}
+
+TEST(Speicher, ThePoolTakesTheAddressSpaceItsReserveCounts)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
+#else
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: the pool has no threads";
+    const auto adressraum = [] {
+        std::ifstream statm("/proc/self/statm");
+        std::uint64_t seiten = 0;
+        statm >> seiten;
+        return seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    };
+    const std::uint64_t reserve = Poolreserve();
+    if (reserve == 0)
+        GTEST_SKIP() << "the pool was started by an earlier test of this program";
+    // Under a limit, as in the runs that count on it: glibc would give each
+    // thread a heap arena of 64 MB of its own.
+    rlimit alt{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &alt), 0);
+    rlimit eng = alt;
+    eng.rlim_cur = adressraum() + (std::uint64_t{1} << 30);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &eng), 0);
+    const std::uint64_t vorher = adressraum();
+    std::atomic<int> faeden{0};
+    const std::thread::id haupt = std::this_thread::get_id();
+    parallelfuer(2000, 1, [&](std::int32_t) {
+        const std::vector<double> stueck(4000, 1.0);
+        if (std::this_thread::get_id() != haupt)
+            ++faeden;
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    });
+    const std::uint64_t nachher = adressraum();
+    ::setrlimit(RLIMIT_AS, &alt);
+    EXPECT_GT(faeden.load(), 0) << "the pool's threads took pieces";
+    EXPECT_EQ(Poolreserve(), 0u);
+    // The main heap may grow a little for the threads' pieces.
+    EXPECT_LE(nachher - vorher, reserve + (std::uint64_t{1} << 20));
 #endif
 }
 

@@ -1,7 +1,8 @@
 // Both views of 200 random networks, drawn as SVG and PNG in this
 // process as a run draws them: each SVG has one shape a person and one line a
 // related pair, and on the target no two persons overlap. QUARVELIN_BILDER=k
-// draws only the first k networks (the run under valgrind).
+// draws only the first k random networks and no large one (the runs under
+// valgrind and the sanitizers).
 
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
@@ -230,8 +231,8 @@ TEST(SoziogrammBilder, RandomClassesDrawWholeInBothViews)
 // The largest classes the target is made for keep every person clear of the others.
 TEST(SoziogrammBilder, LargeNetworksUpTo142Persons)
 {
-    if (Anzahl(3) < 3)
-        GTEST_SKIP() << "only the random classes";
+    if (std::getenv("QUARVELIN_BILDER") != nullptr)
+        GTEST_SKIP() << "only the first random classes";
     std::mt19937 zufall(142);
     for (const int n : {90, 142}) {
         SCOPED_TRACE(std::to_string(n) + " persons");

@@ -1,25 +1,29 @@
 #include "zusatz/arbeitsmappe.h"
 
-#include "run/indirekt.h"
 #include "basis/erweitert.h"
-#include "textio/fehler.h"
 #include "basis/gleitkomma.h"
-#include "textio/textfile.h"
+#include "run/berichtszellen.h"
+#include "run/indirekt.h"
+#include "textio/fehler.h"
 #include "textio/zahlformat.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr std::array<const char*, 6> kNetzmasse = {"1.1.Symmetrie",   "1.2.Verknuepftheit", "1.3.Reflexivitaet",
-                                                   "1.4.Vernetztheit", "1.5.Cliquen",        "1.6.indAsym"};
 constexpr lxw_col_t kMaxSpalten = 16384;
-constexpr double kMinBreite = 4.0;
+constexpr std::size_t kMaxTextlaenge = 32767;
+constexpr double kZeilenhoehe = 15.0;
+// Wider than this many characters, a sheet printed one page wide would be too small to read.
+constexpr double kLesbareBreite = 200.0;
+constexpr std::uint8_t kA4 = 9;
 
 void pruefen(lxw_error fehler)
 {
@@ -29,16 +33,25 @@ void pruefen(lxw_error fehler)
         Fail(kZuWenigSpeicher);
     if (fehler == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
         Fail("Die Arbeitsmappe fasst höchstens " + std::to_string(kMaxSpalten) + " Spalten");
-    Fail(IoMessage(IoCodeOf(errno != 0 ? errno : EIO)));
+    if (fehler == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        Fail("Eine Zelle der Arbeitsmappe fasst höchstens " + std::to_string(kMaxTextlaenge) + " Zeichen");
+    if (errno == 0)
+        errno = EIO;
+    FailSystemError();
 }
 
 struct Formate {
+    lxw_format* ueberschrift;
     lxw_format* titel;
-    lxw_format* kopf;
+    lxw_format* kopf;       // over numbers: right-aligned like them
+    lxw_format* kopflinks;  // over texts
+    lxw_format* senkrecht;  // a name over a matrix column
+    lxw_format* umbruch;
+    lxw_format* name;  // set off from the number before it
     lxw_format* ganz;
     lxw_format* vierstellig;
-    lxw_format* exponent2;    // fixed notation's fallback: two significant digits
-    lxw_format* exponent15;   // the default real notation
+    lxw_format* exponent2;   // fixed notation's fallback: two significant digits
+    lxw_format* exponent15;  // the default real notation
     lxw_format* undefiniert;  // a coefficient of -2
 };
 
@@ -49,14 +62,35 @@ lxw_format* zahlformat(lxw_workbook* mappe, const char* muster)
     return format;
 }
 
+lxw_format* kopfformat(lxw_workbook* mappe, std::uint8_t ausrichtung)
+{
+    lxw_format* format = workbook_add_format(mappe);
+    format_set_bold(format);
+    format_set_bottom(format, LXW_BORDER_THIN);
+    format_set_align(format, ausrichtung);
+    format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
+    format_set_text_wrap(format);
+    return format;
+}
+
 Formate formateanlegen(lxw_workbook* mappe)
 {
     Formate f{};
+    f.ueberschrift = workbook_add_format(mappe);
+    format_set_bold(f.ueberschrift);
+    format_set_font_size(f.ueberschrift, 14);
     f.titel = workbook_add_format(mappe);
     format_set_bold(f.titel);
-    f.kopf = workbook_add_format(mappe);
-    format_set_bold(f.kopf);
-    format_set_bottom(f.kopf, LXW_BORDER_THIN);
+    f.kopf = kopfformat(mappe, LXW_ALIGN_RIGHT);
+    f.kopflinks = kopfformat(mappe, LXW_ALIGN_LEFT);
+    format_set_indent(f.kopflinks, 1);
+    f.senkrecht = kopfformat(mappe, LXW_ALIGN_CENTER);
+    format_set_rotation(f.senkrecht, 90);
+    f.umbruch = workbook_add_format(mappe);
+    format_set_text_wrap(f.umbruch);
+    format_set_align(f.umbruch, LXW_ALIGN_VERTICAL_TOP);
+    f.name = workbook_add_format(mappe);
+    format_set_indent(f.name, 1);
     f.ganz = zahlformat(mappe, "0");
     f.vierstellig = zahlformat(mappe, "0.0000");
     f.exponent2 = zahlformat(mappe, "0.0E+0000");
@@ -68,13 +102,662 @@ Formate formateanlegen(lxw_workbook* mappe)
     return f;
 }
 
-// A sheet that remembers how wide its columns' contents are.
-lxw_worksheet* blattanlegen(lxw_workbook* mappe, const std::string& name)
+// The characters of a UTF-8 text, for the width of its column.
+std::size_t zeichen(std::string_view text)
 {
-    lxw_worksheet* blatt = workbook_add_worksheet(mappe, name.c_str());
-    if (blatt == nullptr)
-        Fail(kZuWenigSpeicher);
-    return blatt;
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The width that shows a text whole; bold letters need a little more.
+double textbreite(std::string_view text, bool fett = false)
+{
+    return static_cast<double>(zeichen(text)) * (fett ? 1.1 : 1.0) + 1.5;
+}
+
+// A figure as the report prints it, without its leading blanks.
+std::string festgedruckt(double wert, Zahlform form)
+{
+    std::string text;
+    AppendFixed(text, wert, form.breite, form.dezimalen);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+std::string reellgedruckt(double wert)
+{
+    std::string text;
+    AppendReal(text, wert);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
+// Where the persons stand in a table: number, then name and subgroup when the
+// run has them, then the table's own columns.
+struct Personenspalten {
+    bool namen = false;
+    bool untergruppen = false;
+    lxw_col_t name = 0;
+    lxw_col_t untergruppe = 0;
+    lxw_col_t erste = 1;
+};
+
+Personenspalten personenspalten(const Laufergebnis& e, bool mituntergruppe)
+{
+    Personenspalten s;
+    s.namen = !e.namen.empty();
+    s.untergruppen = mituntergruppe && !e.untergruppen.empty();
+    if (s.namen)
+        s.name = s.erste++;
+    if (s.untergruppen)
+        s.untergruppe = s.erste++;
+    return s;
+}
+
+std::string_view namevon(const Laufergebnis& e, std::int32_t person)
+{
+    return static_cast<std::size_t>(person) < e.namen.size() ? std::string_view(e.namen[person]) : std::string_view();
+}
+
+std::int32_t untergruppevon(const Laufergebnis& e, std::int32_t person)
+{
+    return static_cast<std::size_t>(person) < e.untergruppen.size() ? e.untergruppen[person] : 0;
+}
+
+// The width of a names column, its indent included; a very long name is cut at the edge.
+double namensbreite(const Laufergebnis& e)
+{
+    double breite = textbreite("Name", true);
+    for (const std::string& name : e.namen)
+        breite = std::max(breite, textbreite(name));
+    return std::min(breite + 2.0, 42.0);
+}
+
+class Blatt {
+public:
+    Blatt(lxw_workbook* mappe, const std::string& name) : blatt_(workbook_add_worksheet(mappe, name.c_str()))
+    {
+        if (blatt_ == nullptr)
+            Fail(kZuWenigSpeicher);
+    }
+
+    lxw_worksheet* zeiger() const { return blatt_; }
+
+    // A string as it is: a name that begins with "=" stays a name.
+    void text(lxw_row_t zeile, lxw_col_t spalte, std::string_view text, lxw_format* format = nullptr)
+    {
+        const std::string kopie(text);
+        pruefen(worksheet_write_string(blatt_, zeile, spalte, kopie.c_str(), format));
+    }
+
+    void zahl(lxw_row_t zeile, lxw_col_t spalte, double wert, lxw_format* format)
+    {
+        pruefen(worksheet_write_number(blatt_, zeile, spalte, wert, format));
+    }
+
+    // A figure in the report's form: in fixed notation, or, where the report
+    // falls back to it, in exponent form.
+    void fest(lxw_row_t zeile, lxw_col_t spalte, double wert, Zahlform form, const Formate& f,
+              lxw_format* format = nullptr)
+    {
+        if (format == nullptr)
+            format = festgedruckt(wert, form).find('E') != std::string::npos ? f.exponent2
+                     : form.dezimalen == 0                                 ? f.ganz
+                                                                           : f.vierstellig;
+        zahl(zeile, spalte, wert, format);
+    }
+
+    // One cell over the columns von to bis; a number is written into it afterwards.
+    void ueber(lxw_row_t zeile, lxw_col_t von, lxw_col_t bis, std::string_view text, lxw_format* format = nullptr)
+    {
+        if (von == bis)
+            return this->text(zeile, von, text, format);
+        const std::string kopie(text);
+        pruefen(worksheet_merge_range(blatt_, zeile, von, zeile, bis, kopie.c_str(), format));
+    }
+
+    void breite(lxw_col_t von, lxw_col_t bis, double zeichen)
+    {
+        pruefen(worksheet_set_column(blatt_, von, bis, zeichen, nullptr));
+    }
+
+    void hoehe(lxw_row_t zeile, double punkte) { pruefen(worksheet_set_row(blatt_, zeile, punkte, nullptr)); }
+
+private:
+    lxw_worksheet* blatt_;
+};
+
+// A4, across or upright; one page wide when that stays readable. Every page
+// names its sheet and its number.
+void drucken(Blatt& blatt, bool quer, double gesamtbreite)
+{
+    lxw_worksheet* const ws = blatt.zeiger();
+    worksheet_set_paper(ws, kA4);
+    if (quer)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    if (gesamtbreite <= kLesbareBreite)
+        worksheet_fit_to_pages(ws, 1, 0);
+    pruefen(worksheet_set_footer(ws, "&L&A&RSeite &P von &N"));
+}
+
+// The last column from von on whose widths together hold zeichen.
+lxw_col_t spanne(const std::vector<double>& breiten, lxw_col_t von, double zeichen)
+{
+    double summe = 0.0;
+    lxw_col_t bis = von;
+    for (; bis + 1u < breiten.size(); ++bis) {
+        summe += breiten[bis];
+        if (summe >= zeichen)
+            break;
+    }
+    return bis;
+}
+
+// A text over all columns, wrapped, its row as high as its lines.
+void umbrochen(Blatt& blatt, lxw_row_t zeile, const std::vector<double>& breiten, std::string_view text,
+               lxw_format* format)
+{
+    const double gesamt = std::accumulate(breiten.begin(), breiten.end(), 0.0);
+    const double zeilen = std::max(1.0, std::ceil(textbreite(text) * 1.1 / std::max(1.0, gesamt - 1.0)));
+    if (zeilen > 1.0)
+        blatt.hoehe(zeile, std::min(409.0, zeilen * kZeilenhoehe));
+    blatt.ueber(zeile, 0, static_cast<lxw_col_t>(breiten.size() - 1), text, format);
+}
+
+std::string gruppentext(const std::vector<std::int32_t>& menge)
+{
+    std::string text = "{";
+    for (std::size_t i = 0; i < menge.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(menge[i]);
+    }
+    text += '}';
+    return text;
+}
+
+// The columns of "Bericht": the persons' columns, then the sixteen position columns.
+std::vector<double> berichtsbreiten(const Laufergebnis& e, const Personenspalten& s)
+{
+    std::vector<double> breiten(s.erste + 16u, 0.0);
+    breiten[0] = std::max(textbreite("Person", true), textbreite(std::to_string(e.n)));
+    if (s.namen)
+        breiten[s.name] = namensbreite(e);
+    if (s.untergruppen)
+        breiten[s.untergruppe] = textbreite("Untergruppe", true);
+    for (std::size_t c = 0; c < 16; ++c) {
+        double breite = textbreite(kPositionsspalten[c].titel, true);
+        for (std::int32_t p = 0; p < e.n; ++p)
+            breite = std::max(breite, textbreite(festgedruckt(e.positionszahlen[c][p], kPositionsspalten[c].form)));
+        breiten[s.erste + c] = breite;
+    }
+    return breiten;
+}
+
+// Section 1 as label and value side by side, all values in one column; the row after it.
+lxw_row_t abschnitt1(Blatt& blatt, const Formate& f, const Laufergebnis& e, const std::vector<double>& breiten)
+{
+    blatt.text(0, 0, "Bericht der Netzwerkanalyse: " + std::to_string(e.n) + " Personen", f.ueberschrift);
+    blatt.hoehe(0, 20.0);
+    blatt.text(2, 0, "Maße des ganzen Netzes", f.titel);
+    double laengste = 0.0;
+    for (const Netzmass& mass : kNetzmasse)
+        laengste = std::max(laengste, textbreite(mass.titel));
+    const lxw_col_t wert = spanne(breiten, 0, laengste) + 1u;
+    const std::array<double, 6> werte = {e.symmetrie,  e.verknuepftheit, e.reflexivitaet, e.vernetzt ? 1.0 : 0.0,
+                                         e.cliquenmass, e.indasym ? 1.0 : 0.0};
+    lxw_row_t zeile = 3;
+    for (std::size_t i = 0; i < kNetzmasse.size(); ++i, ++zeile) {
+        blatt.ueber(zeile, 0, wert - 1u, kNetzmasse[i].titel);
+        if (kNetzmasse[i].kennzeichen)
+            blatt.zahl(zeile, wert, werte[i], f.ganz);
+        else
+            blatt.fest(zeile, wert, werte[i], kNetzmasse[i].form, f);
+    }
+    return zeile + 1u;
+}
+
+// The groups, one a row, each row as wide as the table.
+lxw_row_t cliquen(Blatt& blatt, const Formate& f, const Laufergebnis& e, const std::vector<double>& breiten,
+                  lxw_row_t zeile)
+{
+    if (e.vernetzt)
+        return zeile;
+    blatt.text(zeile++, 0, kCliquentitel, f.titel);
+    for (const std::vector<std::int32_t>& gruppe : e.cliquen)
+        umbrochen(blatt, zeile++, breiten, gruppentext(gruppe), f.umbruch);
+    return zeile + 1u;
+}
+
+// The position table; its header row is printed on every page.
+lxw_row_t positionen(Blatt& blatt, const Formate& f, const Laufergebnis& e, const Personenspalten& s,
+                     lxw_row_t zeile)
+{
+    blatt.text(zeile++, 0, kPositionstitel, f.titel);
+    blatt.text(zeile, 0, "Person", f.kopf);
+    if (s.namen)
+        blatt.text(zeile, s.name, "Name", f.kopflinks);
+    if (s.untergruppen)
+        blatt.text(zeile, s.untergruppe, "Untergruppe", f.kopf);
+    for (lxw_col_t c = 0; c < 16; ++c)
+        blatt.text(zeile, s.erste + c, kPositionsspalten[c].titel, f.kopf);
+    pruefen(worksheet_repeat_rows(blatt.zeiger(), zeile, zeile));
+    ++zeile;
+    for (std::int32_t p = 0; p < e.n; ++p, ++zeile) {
+        blatt.zahl(zeile, 0, p + 1, f.ganz);
+        if (s.namen)
+            blatt.text(zeile, s.name, namevon(e, p), f.name);
+        if (s.untergruppen && untergruppevon(e, p) != 0)
+            blatt.zahl(zeile, s.untergruppe, untergruppevon(e, p), f.ganz);
+        for (lxw_col_t c = 0; c < 16; ++c)
+            blatt.fest(zeile, s.erste + c, e.positionszahlen[c][p], kPositionsspalten[c].form, f);
+    }
+    return zeile + 1u;
+}
+
+// The notes: the text before a value over the first columns, the value in a
+// cell of its own as wide as the real notation, the text after it beside it.
+lxw_row_t anmerkungen(Blatt& blatt, const Formate& f, const Laufergebnis& e, const std::vector<double>& breiten,
+                      lxw_row_t zeile)
+{
+    double laengste = 0.0;
+    for (const Anmerkung& a : {kEigenwerte[0], kEigenwerte[1], kPotenzen, kGewicht})
+        laengste = std::max(laengste, textbreite(a.vor));
+    const lxw_col_t wert = spanne(breiten, 0, laengste) + 1u;
+    const lxw_col_t wertbis = spanne(breiten, wert, textbreite(reellgedruckt(-1.0)));
+    const auto notiz = [&](const Anmerkung& a, double zahl, lxw_format* format) {
+        blatt.ueber(zeile, 0, wert - 1u, a.vor);
+        blatt.ueber(zeile, wert, wertbis, "", format);
+        blatt.zahl(zeile, wert, zahl, format);
+        if (!a.nach.empty())
+            blatt.text(zeile, wertbis + 1u, a.nach);
+        ++zeile;
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        const bool reell = (i == 0 ? e.eigencode : e.eigencodezu) == 0;
+        if (reell)
+            notiz(kEigenwerte[i], i == 0 ? e.maxeigenwert : e.maxeigenwertzu, f.exponent15);
+        else
+            blatt.text(zeile++, 0, kKeineEigenwerte);
+    }
+    notiz(kPotenzen, e.potenzen, f.ganz);
+    notiz(kGewicht, e.gewicht, e.gewicht != 1.0 ? f.exponent15 : f.ganz);
+    if (e.gewicht == 1.0)
+        blatt.text(zeile++, 0, kGewichtEinsFolge);
+    return zeile;
+}
+
+void bericht(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+{
+    Blatt blatt(mappe, "Bericht");
+    const Personenspalten s = personenspalten(e, true);
+    const std::vector<double> breiten = berichtsbreiten(e, s);
+    for (lxw_col_t c = 0; c < breiten.size(); ++c)
+        blatt.breite(c, c, breiten[c]);
+    lxw_row_t zeile = abschnitt1(blatt, f, e, breiten);
+    zeile = cliquen(blatt, f, e, breiten, zeile);
+    zeile = positionen(blatt, f, e, s, zeile);
+    anmerkungen(blatt, f, e, breiten, zeile);
+    // Scrolled across, the persons stay in view.
+    worksheet_freeze_panes(blatt.zeiger(), 0, s.erste);
+    drucken(blatt, true, 0.0);
+}
+
+std::string zellname(lxw_row_t zeile, lxw_col_t spalte)
+{
+    char name[LXW_MAX_CELL_NAME_LENGTH];
+    lxw_rowcol_to_cell(name, zeile, spalte);
+    return name;
+}
+
+// A colour scale from -1 to 1 over the given ranges.
+void farbskala(Blatt& blatt, lxw_row_t zeile, lxw_col_t von, lxw_col_t bis, std::string& bereiche)
+{
+    lxw_conditional_format skala{};
+    skala.type = LXW_CONDITIONAL_3_COLOR_SCALE;
+    skala.min_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
+    skala.min_value = -1.0;
+    skala.min_color = 0xF8696B;
+    skala.mid_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
+    skala.mid_value = 0.0;
+    skala.mid_color = 0xFFFFFF;
+    skala.max_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
+    skala.max_value = 1.0;
+    skala.max_color = 0x5A8AC6;
+    skala.multi_range = bereiche.data();
+    pruefen(worksheet_conditional_format_range(blatt.zeiger(), zeile, von, zeile, bis, &skala));
+}
+
+// One correlation table from its title on, starting a printed page; the colour
+// scale covers the defined cells only, so that an undefined one shows just its own mark.
+template <typename Wert, typename Definiert>
+lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, const std::array<std::string, 16>& spaltentitel,
+                              lxw_row_t zeile, std::size_t tabelle, Wert wert, Definiert definiert)
+{
+    blatt.text(zeile++, 0, kKorrelationstitel[tabelle], f.titel);
+    if (tabelle == 0) {
+        blatt.text(zeile++, 0, kKorrelationslegende);
+        blatt.fest(zeile, 0, kUndefiniert, kKoeffizientform, f, f.undefiniert);
+        blatt.text(zeile++, 1, "So erscheint ein nicht definierter Koeffizient in allen drei Tabellen.");
+    }
+    for (lxw_col_t c = 0; c < 16; ++c)
+        blatt.text(zeile, c + 1, spaltentitel[c], f.kopf);
+    ++zeile;
+    std::string bereiche;
+    lxw_row_t erstezeile = 0;
+    lxw_col_t erstevon = 0;
+    lxw_col_t erstebis = 0;
+    for (std::size_t i = 0; i < 16; ++i, ++zeile) {
+        blatt.text(zeile, 0, spaltentitel[i], f.titel);
+        for (lxw_col_t j = 0; j < 16;) {
+            if (!definiert(i, j)) {
+                blatt.fest(zeile, j + 1, wert(i, j), kKoeffizientform, f, f.undefiniert);
+                ++j;
+                continue;
+            }
+            const lxw_col_t von = j;
+            for (; j < 16 && definiert(i, j); ++j)
+                blatt.fest(zeile, j + 1, wert(i, j), kKoeffizientform, f);
+            if (bereiche.empty()) {
+                erstezeile = zeile;
+                erstevon = von + 1;
+                erstebis = j;
+            } else {
+                bereiche += ' ';
+            }
+            bereiche += zellname(zeile, von + 1) + ':' + zellname(zeile, j);
+        }
+    }
+    if (!bereiche.empty())
+        farbskala(blatt, erstezeile, erstevon, erstebis, bereiche);
+    return zeile + 1;
+}
+
+// The three tables, each on a printed page of its own.
+void korrelationen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+{
+    Blatt blatt(mappe, "Korrelationen");
+    double breite = 0.0;
+    for (const std::string& titel : e.spaltentitel)
+        breite = std::max(breite, textbreite(titel, true));
+    blatt.breite(0, 16, breite);
+    const auto p = [&](std::size_t i, std::size_t j) { return e.pearson[i * 16 + j]; };
+    const auto s = [&](std::size_t i, std::size_t j) { return e.spearman[i * 16 + j]; };
+    const auto definiert = [](double wert) { return wert != kUndefiniert; };
+    lxw_row_t zeile = korrelationstabelle(blatt, f, e.spaltentitel, 0, 0, p,
+                                          [&](std::size_t i, std::size_t j) { return definiert(p(i, j)); });
+    // Each later table starts a page: the row of its title, the list closed by 0.
+    std::array<lxw_row_t, 3> seiten{zeile, 0, 0};
+    zeile = korrelationstabelle(blatt, f, e.spaltentitel, zeile, 1, s,
+                                [&](std::size_t i, std::size_t j) { return definiert(s(i, j)); });
+    seiten[1] = zeile;
+    korrelationstabelle(
+        blatt, f, e.spaltentitel, zeile, 2,
+        [&](std::size_t i, std::size_t j) {
+            // The report's difference, taken in the extended type as out.txt takes it.
+            return AlsDouble(static_cast<erweitert>(p(i, j)) - s(i, j));
+        },
+        [&](std::size_t i, std::size_t j) { return definiert(p(i, j)) && definiert(s(i, j)); });
+    pruefen(worksheet_set_h_pagebreaks(blatt.zeiger(), seiten.data()));
+    drucken(blatt, true, 0.0);
+}
+
+// The members of each subgroup, one a row, after a sentence on what a subgroup is.
+void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+{
+    Blatt blatt(mappe, "Untergruppen");
+    const bool namen = !e.namen.empty();
+    std::vector<double> breiten = {textbreite("Untergruppe", true),
+                                   std::max(textbreite("Person", true), textbreite(std::to_string(e.n)))};
+    // The sentence above spans a third column, the names' or an empty one,
+    // wide enough for it; the numbers keep their narrow columns.
+    breiten.push_back(std::max(namen ? namensbreite(e) : 0.0, 40.0));
+    for (lxw_col_t c = 0; c < breiten.size(); ++c)
+        blatt.breite(c, c, breiten[c]);
+    blatt.text(0, 0, "Untergruppen", f.ueberschrift);
+    blatt.hoehe(0, 20.0);
+    umbrochen(blatt, 1, breiten,
+              "Eine Untergruppe ist ein Freundeskreis im Netz: Personen, die untereinander mehr Wahlen austauschen "
+              "als mit den übrigen, gefunden nach Modularität über die positiven Beziehungen in beiden Richtungen. "
+              "Ablehnungen verbinden niemanden; wer keine positive Beziehung hat, gehört zu keiner Untergruppe.",
+              f.umbruch);
+    blatt.text(3, 0, "Untergruppe", f.kopf);
+    blatt.text(3, 1, "Person", f.kopf);
+    if (namen)
+        blatt.text(3, 2, "Name", f.kopflinks);
+    pruefen(worksheet_repeat_rows(blatt.zeiger(), 3, 3));
+    std::vector<std::int32_t> folge;
+    for (std::int32_t p = 0; p < e.n; ++p)
+        if (untergruppevon(e, p) != 0)
+            folge.push_back(p);
+    std::stable_sort(folge.begin(), folge.end(),
+                     [&](std::int32_t a, std::int32_t b) { return untergruppevon(e, a) < untergruppevon(e, b); });
+    lxw_row_t zeile = 4;
+    for (const std::int32_t p : folge) {
+        blatt.zahl(zeile, 0, untergruppevon(e, p), f.ganz);
+        blatt.zahl(zeile, 1, p + 1, f.ganz);
+        if (namen)
+            blatt.text(zeile, 2, namevon(e, p), f.name);
+        ++zeile;
+    }
+    if (folge.empty())
+        blatt.text(zeile, 0, "Keine Person gehört zu einer Untergruppe.");
+    drucken(blatt, false, 0.0);
+}
+
+// The head of a listing sheet: person, name, degree, count and row, then the
+// persons of the matrix columns; printed on every page, as are the first columns.
+lxw_worksheet* listenblatt(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e, std::uint32_t nummer)
+{
+    Blatt blatt(mappe, nummer == 1 ? "Indirekte Beziehungen" : "Indirekte Beziehungen " + std::to_string(nummer));
+    const Personenspalten s = personenspalten(e, false);
+    const lxw_col_t erste = s.erste + 3u;
+    blatt.hoehe(0, 2.0 * kZeilenhoehe);
+    blatt.text(0, 0, "Person", f.kopf);
+    if (s.namen)
+        blatt.text(0, s.name, "Name", f.kopflinks);
+    blatt.text(0, s.erste, "Grad", f.kopf);
+    blatt.text(0, s.erste + 1u, "Anzahl Beziehungen", f.kopf);
+    blatt.text(0, s.erste + 2u, "Zeile", f.kopf);
+    for (std::int32_t q = 0; q < e.n; ++q)
+        blatt.zahl(0, erste + static_cast<lxw_col_t>(q), q + 1, f.kopf);
+    const double spalte = std::max(3.0, textbreite(std::to_string(e.n)));
+    blatt.breite(0, 0, textbreite("Person", true));
+    if (s.namen)
+        blatt.breite(s.name, s.name, namensbreite(e));
+    blatt.breite(s.erste, s.erste, textbreite("Grad", true));
+    blatt.breite(s.erste + 1u, s.erste + 1u, textbreite("Beziehungen", true));
+    blatt.breite(s.erste + 2u, s.erste + 2u, textbreite("Zeile", true));
+    blatt.breite(erste, erste + static_cast<lxw_col_t>(e.n - 1), spalte);
+    worksheet_freeze_panes(blatt.zeiger(), 1, erste);
+    pruefen(worksheet_repeat_rows(blatt.zeiger(), 0, 0));
+    pruefen(worksheet_repeat_columns(blatt.zeiger(), 0, erste - 1u));
+    const double gesamt = textbreite("Person", true) + (s.namen ? namensbreite(e) : 0.0) + 25.0 + spalte * e.n;
+    drucken(blatt, true, gesamt);
+    return blatt.zeiger();
+}
+
+// The listing, one row per matrix row, each with its person, degree and row
+// person, the count beside the first row of its matrix.
+void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e, std::uint32_t zeilenjeblatt)
+{
+    const std::int32_t n = e.n;
+    const Personenspalten s = personenspalten(e, false);
+    const lxw_col_t erste = s.erste + 3u;
+    if (n > kMaxSpalten - erste)
+        pruefen(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+    std::uint32_t blaetter = 0;
+    lxw_worksheet* blatt = nullptr;
+    lxw_row_t zeile = zeilenjeblatt;
+    listendurchlaufen(e.beziehungsmatrix, [&](std::int32_t person, std::int32_t grad,
+                                              const std::vector<std::int32_t>& zeilen, std::int32_t anzahl) {
+        std::size_t naechste = 0;
+        const std::string name(namevon(e, person));
+        for (std::int32_t p = 0; p < n; ++p, ++zeile) {
+            if (zeile >= zeilenjeblatt) {
+                blatt = listenblatt(mappe, f, e, ++blaetter);
+                zeile = 1;
+            }
+            const bool zeiledabei = naechste < zeilen.size() && zeilen[naechste] == p;
+            if (zeiledabei)
+                ++naechste;
+            pruefen(worksheet_write_number(blatt, zeile, 0, person + 1, f.ganz));
+            if (s.namen)
+                pruefen(worksheet_write_string(blatt, zeile, s.name, name.c_str(), f.name));
+            pruefen(worksheet_write_number(blatt, zeile, s.erste, grad, f.ganz));
+            if (p == 0)
+                pruefen(worksheet_write_number(blatt, zeile, s.erste + 1u, anzahl, f.ganz));
+            pruefen(worksheet_write_number(blatt, zeile, s.erste + 2u, p + 1, f.ganz));
+            const integervektor& reihe = e.beziehungsmatrix[p];
+            // The general format shows 0 and 1 as they are; a cell without a
+            // format of its own is the shortest in the file, and these are
+            // nearly all of its cells.
+            for (std::int32_t q = 0; q < n; ++q)
+                pruefen(worksheet_write_number(blatt, zeile, erste + static_cast<lxw_col_t>(q),
+                                               zeiledabei && reihe[q] > 0 ? 1 : 0, nullptr));
+        }
+    });
+}
+
+// The input with the persons along both edges: numbers, and names where there are.
+void beziehungsmatrixblatt(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+{
+    const std::int32_t n = e.n;
+    const bool namen = !e.namen.empty();
+    const lxw_col_t erste = namen ? 2 : 1;
+    const lxw_row_t erstezeile = namen ? 2 : 1;
+    if (n > kMaxSpalten - erste)
+        pruefen(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+    Blatt blatt(mappe, "Beziehungsmatrix");
+    double spalte = 3.0;
+    for (const integervektor& reihe : e.beziehungsmatrix)
+        for (const std::int32_t wert : reihe)
+            spalte = std::max(spalte, textbreite(std::to_string(wert)));
+    spalte = std::max(spalte, textbreite(std::to_string(n), true));
+    blatt.breite(0, 0, textbreite("Person", true));
+    if (namen)
+        blatt.breite(1, 1, namensbreite(e));
+    blatt.breite(erste, erste + static_cast<lxw_col_t>(n - 1), spalte);
+    blatt.text(0, 0, "Person", f.kopf);
+    if (namen)
+        blatt.text(0, 1, "Name", f.kopflinks);
+    for (std::int32_t q = 0; q < n; ++q)
+        blatt.zahl(0, erste + static_cast<lxw_col_t>(q), q + 1, f.kopf);
+    if (namen) {
+        // Upright, a name keeps its column as narrow as the numbers below it.
+        blatt.hoehe(1, std::min(409.0, namensbreite(e) * 6.0));
+        for (std::int32_t q = 0; q < n; ++q)
+            blatt.text(1, erste + static_cast<lxw_col_t>(q), namevon(e, q), f.senkrecht);
+    }
+    for (std::int32_t p = 0; p < n; ++p) {
+        const lxw_row_t zeile = erstezeile + static_cast<lxw_row_t>(p);
+        blatt.zahl(zeile, 0, p + 1, f.kopf);
+        if (namen)
+            blatt.text(zeile, 1, namevon(e, p), f.kopflinks);
+        for (std::int32_t q = 0; q < n; ++q)
+            blatt.zahl(zeile, erste + static_cast<lxw_col_t>(q), e.beziehungsmatrix[p][q], f.ganz);
+    }
+    worksheet_freeze_panes(blatt.zeiger(), erstezeile, erste);
+    pruefen(worksheet_repeat_rows(blatt.zeiger(), 0, erstezeile - 1u));
+    pruefen(worksheet_repeat_columns(blatt.zeiger(), 0, erste - 1u));
+    drucken(blatt, true, (namen ? namensbreite(e) : 0.0) + 8.0 + spalte * n);
+}
+
+void nichtquadratisch(lxw_workbook* mappe, const Laufergebnis& e)
+{
+    Blatt blatt(mappe, "Bericht");
+    for (lxw_row_t zeile = 0; zeile < e.nichtquadratisch.size(); ++zeile)
+        blatt.text(zeile, 0, e.nichtquadratisch[zeile]);
+    drucken(blatt, false, 0.0);
+}
+
+// A PNG's size in pixels and its resolution in dots per inch (96 when it names none).
+struct Bildmass {
+    double breite = 0.0;
+    double hoehe = 0.0;
+    double dpix = 96.0;
+    double dpiy = 96.0;
+};
+
+std::uint32_t grossendig(std::string_view daten, std::size_t stelle)
+{
+    std::uint32_t wert = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        wert = (wert << 8) | static_cast<unsigned char>(daten[stelle + i]);
+    return wert;
+}
+
+Bildmass bildmass(std::string_view png)
+{
+    Bildmass mass;
+    if (png.size() < 24 || png.substr(12, 4) != "IHDR")
+        return mass;
+    mass.breite = grossendig(png, 16);
+    mass.hoehe = grossendig(png, 20);
+    // The chunks before the picture data: length, type, data, check sum.
+    for (std::size_t stelle = 8; stelle + 8 <= png.size();) {
+        const std::uint32_t laenge = grossendig(png, stelle);
+        const std::string_view art = png.substr(stelle + 4, 4);
+        if (art == "IDAT" || laenge > png.size() - stelle - 8)
+            break;
+        // Dots per metre, when its unit byte says metre; the library takes a
+        // resolution of 0 for 96 dpi, and so does the picture's size here.
+        if (art == "pHYs" && laenge == 9 && png[stelle + 16] == 1 && grossendig(png, stelle + 8) > 0 &&
+            grossendig(png, stelle + 12) > 0) {
+            mass.dpix = grossendig(png, stelle + 8) * 0.0254;
+            mass.dpiy = grossendig(png, stelle + 12) * 0.0254;
+        }
+        stelle += 12u + laenge;
+    }
+    return mass;
+}
+
+// The picture as large as one A4 page allows, upright or across as it is
+// shaped. It lies inside column A, made as wide as the picture: a spreadsheet
+// places a picture by the cells under it, and a column's width depends on the
+// font that the reader has in place of the workbook's own, a row's height not.
+void soziogramm(lxw_workbook* mappe, std::string_view png)
+{
+    Blatt blatt(mappe, "Soziogramm");
+    const Bildmass mass = bildmass(png);
+    const double zollbreite = mass.breite / mass.dpix;
+    const double zollhoehe = mass.hoehe / mass.dpiy;
+    const bool quer = zollbreite > zollhoehe;
+    // A4 less the default margins, in inches.
+    const double seitenbreite = (quer ? 11.69 : 8.27) - 1.4;
+    const double seitenhoehe = (quer ? 8.27 : 11.69) - 1.5;
+    lxw_image_options optionen{};
+    optionen.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
+    optionen.x_scale = 1.0;
+    optionen.y_scale = 1.0;
+    if (zollbreite > 0.0 && zollhoehe > 0.0) {
+        // The same factor both ways keeps the picture's proportions.
+        const double faktor = std::min(seitenbreite / zollbreite, seitenhoehe / zollhoehe);
+        optionen.x_scale = faktor;
+        optionen.y_scale = faktor;
+        // The library's column width: 7 pixels a character and 5 for the margins.
+        const double pixel = zollbreite * faktor * 96.0;
+        blatt.breite(0, 0, std::min(255.0, (pixel - 5.0) / 7.0 + 1.0));
+    }
+    std::string beschreibung = "Soziogramm";
+    optionen.description = beschreibung.data();
+    pruefen(worksheet_insert_image_buffer_opt(blatt.zeiger(), 0, 0, reinterpret_cast<const unsigned char*>(png.data()),
+                                              png.size(), &optionen));
+    drucken(blatt, quer, 0.0);
+    worksheet_fit_to_pages(blatt.zeiger(), 1, 1);
+}
+
+// A workbook given up on the way is freed without being written.
+struct Freigeben {
+    void operator()(lxw_workbook* mappe) const { lxw_workbook_free(mappe); }
+};
+
+std::string ordnervon(const std::string& datei)
+{
+    const std::string::size_type schraegstrich = datei.rfind('/');
+    return schraegstrich == std::string::npos ? "." : datei.substr(0, schraegstrich + 1);
 }
 
 // The library does not look at the writes of the rows that it has already
@@ -89,363 +772,24 @@ void zeilenpruefen(lxw_workbook* mappe)
         if (eintrag->is_chartsheet)
             continue;
         FILE* datei = eintrag->u.worksheet->optimize_tmpfile;
-        if (datei != nullptr && (std::fflush(datei) != 0 || std::ferror(datei)))
-            Fail(IoMessage(IoCodeOf(errno != 0 ? errno : ENOSPC)));
-    }
-}
-
-class Blatt {
-public:
-    Blatt(lxw_workbook* mappe, const std::string& name) : blatt_(blattanlegen(mappe, name)) {}
-
-    lxw_worksheet* zeiger() const { return blatt_; }
-
-    // A label that its column must show whole.
-    void text(lxw_row_t zeile, lxw_col_t spalte, const std::string& text, lxw_format* format = nullptr)
-    {
-        lauftext(zeile, spalte, text, format);
-        breite(spalte, text.size());
-    }
-
-    // A title, note or group, which may run over the empty cells to its right.
-    void lauftext(lxw_row_t zeile, lxw_col_t spalte, const std::string& text, lxw_format* format = nullptr)
-    {
-        pruefen(worksheet_write_string(blatt_, zeile, spalte, text.c_str(), format));
-    }
-
-    // A figure in the report's form: in fixed notation with breite and
-    // dezimalen, or, where the report falls back to it, in exponent form.
-    void fest(lxw_row_t zeile, lxw_col_t spalte, double wert, int breite, int dezimalen, const Formate& f,
-              lxw_format* format = nullptr)
-    {
-        std::string dargestellt;
-        AppendFixed(dargestellt, wert, breite, dezimalen);
-        if (format == nullptr)
-            format = dargestellt.find('E') != std::string::npos ? f.exponent2 : dezimalen == 0 ? f.ganz : f.vierstellig;
-        zahl(zeile, spalte, wert, format, dargestellt);
-    }
-
-    void reell(lxw_row_t zeile, lxw_col_t spalte, double wert, const Formate& f)
-    {
-        std::string dargestellt;
-        AppendReal(dargestellt, wert);
-        zahl(zeile, spalte, wert, f.exponent15, dargestellt);
-    }
-
-    void ganz(lxw_row_t zeile, lxw_col_t spalte, double wert, const Formate& f)
-    {
-        fest(zeile, spalte, wert, 0, 0, f, f.ganz);
-    }
-
-    void breitensetzen()
-    {
-        for (lxw_col_t spalte = 0; spalte < breiten_.size(); ++spalte)
-            if (breiten_[spalte] > 0)
-                pruefen(worksheet_set_column(blatt_, spalte, spalte, std::max(kMinBreite, breiten_[spalte] + 1.5),
-                                             nullptr));
-    }
-
-    void breite(lxw_col_t spalte, std::size_t zeichen)
-    {
-        if (spalte >= breiten_.size())
-            breiten_.resize(spalte + 1u, 0.0);
-        breiten_[spalte] = std::max(breiten_[spalte], static_cast<double>(zeichen));
-    }
-
-private:
-    void zahl(lxw_row_t zeile, lxw_col_t spalte, double wert, lxw_format* format, const std::string& dargestellt)
-    {
-        pruefen(worksheet_write_number(blatt_, zeile, spalte, wert, format));
-        const std::size_t anfang = dargestellt.find_first_not_of(' ');
-        breite(spalte, dargestellt.size() - (anfang == std::string::npos ? 0 : anfang));
-    }
-
-    lxw_worksheet* blatt_;
-    std::vector<double> breiten_;
-};
-
-std::string gruppentext(const std::vector<std::int32_t>& menge)
-{
-    std::string text = "{";
-    for (std::size_t i = 0; i < menge.size(); ++i) {
-        if (i > 0)
-            text += ", ";
-        text += std::to_string(menge[i]);
-    }
-    text += '}';
-    return text;
-}
-
-// Section 1, the groups and the position table; the row after the table.
-lxw_row_t abschnitt1undpositionen(Blatt& blatt, const Formate& f, const Laufergebnis& e)
-{
-    const std::int32_t n = e.n;
-    for (lxw_col_t c = 0; c < kNetzmasse.size(); ++c)
-        blatt.text(0, c, kNetzmasse[c], f.kopf);
-    blatt.fest(1, 0, e.symmetrie, 5, 4, f);
-    blatt.fest(1, 1, e.verknuepftheit, 10, 4, f);
-    blatt.fest(1, 2, e.reflexivitaet, 9, 4, f);
-    blatt.ganz(1, 3, e.vernetzt ? 1 : 0, f);
-    blatt.fest(1, 4, e.cliquenmass, 4, 4, f);
-    blatt.ganz(1, 5, e.indasym ? 1 : 0, f);
-    lxw_row_t zeile = 3;
-    if (!e.vernetzt) {
-        // One row for all groups, so that the header of the table below stays
-        // near the top however many groups there are.
-        blatt.lauftext(zeile++, 0, "Folgende Cliquen kommen vor:", f.titel);
-        lxw_col_t spalte = 0;
-        for (const std::vector<std::int32_t>& gruppe : e.cliquen)
-            blatt.lauftext(zeile, spalte++, gruppentext(gruppe));
-        zeile += 2;
-    }
-    blatt.lauftext(zeile++, 0, "Positionszahlen der Individuen", f.titel);
-    blatt.text(zeile, 0, "Person", f.kopf);
-    for (lxw_col_t c = 0; c < 16; ++c)
-        blatt.text(zeile, c + 1, e.spaltentitel[c], f.kopf);
-    ++zeile;
-    worksheet_freeze_panes(blatt.zeiger(), zeile, 1);
-    for (std::int32_t p = 0; p < n; ++p, ++zeile) {
-        blatt.ganz(zeile, 0, p + 1, f);
-        for (lxw_col_t c = 0; c < 16; ++c)
-            if (c < 8)
-                blatt.fest(zeile, c + 1, e.positionszahlen[c][p], 3, 0, f);
-            else
-                blatt.fest(zeile, c + 1, e.positionszahlen[c][p], 4, 4, f);
-    }
-    return zeile;
-}
-
-// The notes: the report's lines as text, each value they name in the cell before.
-lxw_row_t anmerkungen(Blatt& blatt, const Formate& f, const Laufergebnis& e, lxw_row_t zeile)
-{
-    const auto eigenwert = [&](std::int32_t code, double wert, const char* matrix) {
-        if (code != 0) {
-            blatt.lauftext(zeile++, 1, "Es gibt keine reellen Eigenwerte");
-            return;
-        }
-        std::string text = std::string("Der maximale reelle Eigenwert (") + matrix + " Matrix) ist: ";
-        AppendReal(text, wert);
-        blatt.reell(zeile, 0, wert, f);
-        blatt.lauftext(zeile++, 1, text);
-    };
-    ++zeile;
-    eigenwert(e.eigencode, e.maxeigenwert, "nicht zurueckgesetzte");
-    eigenwert(e.eigencodezu, e.maxeigenwertzu, "zurueckgesetzte");
-    blatt.ganz(zeile, 0, e.potenzen, f);
-    blatt.lauftext(zeile++, 1, "Sie haben fuer die Anzahl Potenzen " + std::to_string(e.potenzen) + " gewaehlt");
-    if (e.gewicht != 1.0) {
-        std::string text = "Sie haben fuer PZRSeGN und PSRSeGN mit dem Faktor ";
-        AppendReal(text, e.gewicht);
-        blatt.reell(zeile, 0, e.gewicht, f);
-        blatt.lauftext(zeile++, 1, text + " gerechnet.");
-    } else {
-        blatt.ganz(zeile, 0, 1, f);
-        blatt.lauftext(zeile++, 1, "Sie haben fuer PZRSeGN und PSRSeGN mit dem Faktor 1 gerechnet.");
-        blatt.lauftext(zeile++, 1, "Die Resultate von PZRSeGN und PSRSeGN stimmen deshalb mit PZRSoG und PSRSoG ueberein.");
-    }
-    return zeile + 1;
-}
-
-std::string zellname(lxw_row_t zeile, lxw_col_t spalte)
-{
-    char name[LXW_MAX_CELL_NAME_LENGTH];
-    lxw_rowcol_to_cell(name, zeile, spalte);
-    return name;
-}
-
-// One correlation table from its title on; the colour scale covers the
-// defined cells only, so that an undefined one shows just its own mark.
-template <typename Wert, typename Definiert>
-lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, const std::array<std::string, 16>& spaltentitel,
-                              lxw_row_t zeile, const char* titel, Wert wert, Definiert definiert, bool legende)
-{
-    blatt.lauftext(zeile++, 0, titel, f.titel);
-    if (legende) {
-        blatt.lauftext(zeile++, 0,
-                   "(Bei den Korrelationskoeffizienten bedeutet eine Ausgabe von \"-2\", dass der Koeffizient nicht "
-                       "definiert ist)");
-        blatt.fest(zeile, 0, -2.0, 4, 4, f, f.undefiniert);
-        blatt.lauftext(zeile++, 1, "So erscheint ein nicht definierter Koeffizient, in allen drei Tabellen.");
-    }
-    for (lxw_col_t c = 0; c < 16; ++c)
-        blatt.text(zeile, c + 1, spaltentitel[c], f.kopf);
-    ++zeile;
-    std::string bereiche;
-    lxw_row_t erstezeile = 0;
-    lxw_col_t erstevon = 0;
-    lxw_col_t erstebis = 0;
-    for (std::size_t i = 0; i < 16; ++i, ++zeile) {
-        blatt.text(zeile, 0, spaltentitel[i], f.titel);
-        for (lxw_col_t j = 0; j < 16;) {
-            if (!definiert(i, j)) {
-                blatt.fest(zeile, j + 1, wert(i, j), 4, 4, f, f.undefiniert);
-                ++j;
-                continue;
-            }
-            const lxw_col_t von = j;
-            for (; j < 16 && definiert(i, j); ++j)
-                blatt.fest(zeile, j + 1, wert(i, j), 4, 4, f);
-            if (bereiche.empty()) {
-                erstezeile = zeile;
-                erstevon = von + 1;
-                erstebis = j;
-            }
-            else
-                bereiche += ' ';
-            bereiche += zellname(zeile, von + 1);
-            bereiche += ':';
-            bereiche += zellname(zeile, j);
+        if (datei != nullptr && (std::fflush(datei) != 0 || std::ferror(datei))) {
+            if (errno == 0)
+                errno = ENOSPC;
+            FailSystemError();
         }
     }
-    if (!bereiche.empty()) {
-        lxw_conditional_format skala{};
-        skala.type = LXW_CONDITIONAL_3_COLOR_SCALE;
-        skala.min_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
-        skala.min_value = -1.0;
-        skala.min_color = 0xF8696B;
-        skala.mid_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
-        skala.mid_value = 0.0;
-        skala.mid_color = 0xFFFFFF;
-        skala.max_rule_type = LXW_CONDITIONAL_RULE_TYPE_NUMBER;
-        skala.max_value = 1.0;
-        skala.max_color = 0x5A8AC6;
-        skala.multi_range = bereiche.data();
-        pruefen(worksheet_conditional_format_range(blatt.zeiger(), erstezeile, erstevon, erstezeile, erstebis, &skala));
-    }
-    return zeile + 1;
 }
 
-void bericht(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+void eigenschaftensetzen(lxw_workbook* mappe)
 {
-    Blatt blatt(mappe, "Bericht");
-    // Printed across, one page wide: the tables have seventeen columns.
-    worksheet_set_landscape(blatt.zeiger());
-    worksheet_fit_to_pages(blatt.zeiger(), 1, 0);
-    lxw_row_t zeile = abschnitt1undpositionen(blatt, f, e);
-    zeile = anmerkungen(blatt, f, e, zeile);
-    const auto p = [&](std::size_t i, std::size_t j) { return e.pearson[i * 16 + j]; };
-    const auto s = [&](std::size_t i, std::size_t j) { return e.spearman[i * 16 + j]; };
-    zeile = korrelationstabelle(
-        blatt, f, e.spaltentitel, zeile, "Pearson-Korrelationskoeffizienten zwischen den Positionszahlenspalten", p,
-        [&](std::size_t i, std::size_t j) { return p(i, j) != -2.0; }, true);
-    zeile = korrelationstabelle(
-        blatt, f, e.spaltentitel, zeile, "Spearman-Korrelationskoeffizienten zwischen den Positionszahlenspalten", s,
-        [&](std::size_t i, std::size_t j) { return s(i, j) != -2.0; }, false);
-    korrelationstabelle(
-        blatt, f, e.spaltentitel, zeile, "Differenzen zwischen den beiden Korrelationskoeffizienten",
-        [&](std::size_t i, std::size_t j) {
-            // The report's difference, taken in the extended type as out.txt takes it.
-            return AlsDouble(static_cast<erweitert>(p(i, j)) - s(i, j));
-        },
-        [&](std::size_t i, std::size_t j) { return p(i, j) != -2.0 && s(i, j) != -2.0; }, false);
-    blatt.breitensetzen();
-}
-
-void spaltenpersonen(lxw_worksheet* blatt, lxw_row_t zeile, lxw_col_t erste, std::int32_t n, const Formate& f)
-{
-    for (std::int32_t q = 0; q < n; ++q)
-        pruefen(worksheet_write_number(blatt, zeile, static_cast<lxw_col_t>(erste + q), q + 1, f.kopf));
-}
-
-// The listing, one row per matrix row, each with its person, degree and row
-// person, the count beside the first row of its matrix.
-void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e, std::uint32_t zeilenjeblatt)
-{
-    const std::int32_t n = e.n;
-    constexpr lxw_col_t kErste = 4;
-    if (n > kMaxSpalten - kErste)
-        pruefen(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
-    const double breite = std::max(3.0, static_cast<double>(std::to_string(n).size()) + 1.5);
-    std::uint32_t blaetter = 0;
-    lxw_worksheet* blatt = nullptr;
-    lxw_row_t zeile = zeilenjeblatt;
-    const auto neueszeile = [&] {
-        if (zeile < zeilenjeblatt)
-            return;
-        ++blaetter;
-        blatt = blattanlegen(mappe, blaetter == 1 ? "Indirekte Beziehungen"
-                                                  : "Indirekte Beziehungen " + std::to_string(blaetter));
-        pruefen(worksheet_write_string(blatt, 0, 0, "Person", f.kopf));
-        pruefen(worksheet_write_string(blatt, 0, 1, "Grad", f.kopf));
-        pruefen(worksheet_write_string(blatt, 0, 2, "Anzahl Beziehungen", f.kopf));
-        pruefen(worksheet_write_string(blatt, 0, 3, "Zeile", f.kopf));
-        spaltenpersonen(blatt, 0, kErste, n, f);
-        pruefen(worksheet_set_column(blatt, 0, 0, 8.0, nullptr));
-        pruefen(worksheet_set_column(blatt, 1, 1, 6.0, nullptr));
-        pruefen(worksheet_set_column(blatt, 2, 2, 19.0, nullptr));
-        pruefen(worksheet_set_column(blatt, 3, 3, 7.0, nullptr));
-        pruefen(worksheet_set_column(blatt, kErste, static_cast<lxw_col_t>(kErste + n - 1), breite, nullptr));
-        worksheet_freeze_panes(blatt, 1, kErste);
-        zeile = 1;
-    };
-    listendurchlaufen(e.beziehungsmatrix, [&](std::int32_t person, std::int32_t grad, const std::vector<std::int32_t>& zeilen,
-                          std::int32_t anzahl) {
-        std::size_t naechste = 0;
-        for (std::int32_t p = 0; p < n; ++p) {
-            neueszeile();
-            const bool zeiledabei = naechste < zeilen.size() && zeilen[naechste] == p;
-            if (zeiledabei)
-                ++naechste;
-            pruefen(worksheet_write_number(blatt, zeile, 0, person + 1, f.ganz));
-            pruefen(worksheet_write_number(blatt, zeile, 1, grad, f.ganz));
-            if (p == 0)
-                pruefen(worksheet_write_number(blatt, zeile, 2, anzahl, f.ganz));
-            pruefen(worksheet_write_number(blatt, zeile, 3, p + 1, f.ganz));
-            const integervektor& reihe = e.beziehungsmatrix[p];
-            // The general format shows 0 and 1 as they are; a cell without a
-            // format of its own is the shortest in the file, and these are
-            // nearly all of its cells.
-            for (std::int32_t q = 0; q < n; ++q)
-                pruefen(worksheet_write_number(blatt, zeile, static_cast<lxw_col_t>(kErste + q),
-                                               zeiledabei && reihe[q] > 0 ? 1 : 0, nullptr));
-            ++zeile;
-        }
-    });
-}
-
-void beziehungsmatrixblatt(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
-{
-    const std::int32_t n = e.n;
-    if (n > kMaxSpalten - 1)
-        pruefen(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
-    Blatt blatt(mappe, "Beziehungsmatrix");
-    lxw_worksheet* const zeiger = blatt.zeiger();
-    spaltenpersonen(zeiger, 0, 1, n, f);
-    for (std::int32_t p = 0; p < n; ++p) {
-        pruefen(worksheet_write_number(zeiger, p + 1, 0, p + 1, f.kopf));
-        for (std::int32_t q = 0; q < n; ++q)
-            blatt.ganz(p + 1, static_cast<lxw_col_t>(q + 1), e.beziehungsmatrix[p][q], f);
-    }
-    blatt.breite(0, std::to_string(n).size());
-    worksheet_freeze_panes(zeiger, 1, 1);
-    blatt.breitensetzen();
-}
-
-void nichtquadratisch(lxw_workbook* mappe, const Laufergebnis& e)
-{
-    Blatt blatt(mappe, "Bericht");
-    for (lxw_row_t zeile = 0; zeile < e.nichtquadratisch.size(); ++zeile)
-        blatt.lauftext(zeile, 0, e.nichtquadratisch[zeile]);
-}
-
-void soziogramm(lxw_workbook* mappe, std::string_view png)
-{
-    Blatt blatt(mappe, "Soziogramm");
-    pruefen(worksheet_insert_image_buffer(blatt.zeiger(), 0, 0, reinterpret_cast<const unsigned char*>(png.data()),
-                                          png.size()));
-    // Printed, the picture stays whole on one page.
-    worksheet_fit_to_pages(blatt.zeiger(), 1, 1);
-}
-
-// A workbook given up on the way is freed without being written.
-struct Freigeben {
-    void operator()(lxw_workbook* mappe) const { lxw_workbook_free(mappe); }
-};
-
-std::string ordnervon(const std::string& datei)
-{
-    const std::string::size_type schraegstrich = datei.rfind('/');
-    return schraegstrich == std::string::npos ? "." : datei.substr(0, schraegstrich + 1);
+    lxw_doc_properties eigenschaften{};
+    std::string titel = "Bericht der Netzwerkanalyse";
+    std::string programm = "Quarvelin";
+    std::string kommentar = "Erstellt mit Quarvelin";
+    eigenschaften.title = titel.data();
+    eigenschaften.author = programm.data();
+    eigenschaften.comments = kommentar.data();
+    pruefen(workbook_set_properties(mappe, &eigenschaften));
 }
 
 }  // namespace
@@ -463,21 +807,16 @@ void ArbeitsmappeSchreiben(const std::string& datei, const Laufergebnis& e, std:
     std::unique_ptr<lxw_workbook, Freigeben> mappe(workbook_new_opt(datei.c_str(), &optionen));
     if (!mappe)
         Fail(kZuWenigSpeicher);
-
-    lxw_doc_properties eigenschaften{};
-    std::string titel = "Bericht der Netzwerkanalyse";
-    std::string programm = "Quarvelin";
-    std::string kommentar = "Erstellt mit Quarvelin";
-    eigenschaften.title = titel.data();
-    eigenschaften.author = programm.data();
-    eigenschaften.comments = kommentar.data();
-    pruefen(workbook_set_properties(mappe.get(), &eigenschaften));
+    eigenschaftensetzen(mappe.get());
 
     const Formate f = formateanlegen(mappe.get());
     if (e.art == Berichtsart::NichtQuadratisch) {
         nichtquadratisch(mappe.get(), e);
     } else {
         bericht(mappe.get(), f, e);
+        if (!e.untergruppen.empty())
+            untergruppen(mappe.get(), f, e);
+        korrelationen(mappe.get(), f, e);
         indirektebeziehungen(mappe.get(), f, e, zeilenjeblatt);
         beziehungsmatrixblatt(mappe.get(), f, e);
     }

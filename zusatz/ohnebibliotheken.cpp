@@ -5,7 +5,6 @@
 
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogramm.h"
-#include "zusatz/zusatzlauf.h"
 
 #include "textio/fehler.h"
 
@@ -19,11 +18,6 @@ namespace {
 }
 
 }  // namespace
-
-bool ZusatzbibliothekenEnthalten()
-{
-    return false;
-}
 
 void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_view, std::uint32_t)
 {

@@ -1,7 +1,6 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
-#include "zusatz/zusatzlauf.h"
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
@@ -229,12 +228,6 @@ std::string png(GVC_t* kontext, Agraph_t* graph)
 }
 
 }  // namespace
-
-// The build that draws pictures has libxlsxwriter too.
-bool ZusatzbibliothekenEnthalten()
-{
-    return true;
-}
 
 std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
 {

@@ -5,129 +5,98 @@
 
 #include "textio/fehler.h"
 #include "textio/namen.h"
-#include "textio/textfile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// A file of an earlier run goes; one that is not there is no failure.
-void entfernen(const std::string& datei)
+// Every name under which the run writes beside out.txt; empty: not asked for.
+std::vector<std::string> ausgabenamen(const Zusatzausgaben& zusaetze)
 {
-    if (datei.empty())
-        return;
-    if (std::remove(datei.c_str()) != 0 && errno != ENOENT)
-        FailSystemError();
+    return {zusaetze.arbeitsmappe, zusaetze.soziogramm, zusaetze.soziogrammpdf};
 }
 
-// A new file beside datei whose name no other file has; created here, with the
-// permissions of any new file, so that no one else can take the name.
-std::string temporaerdateianlegen(const std::string& datei)
+std::string namensdatei(const Zusatzausgaben& zusaetze)
 {
-    const std::string::size_type schraegstrich = datei.rfind('/');
-    const std::string ordner = schraegstrich == std::string::npos ? "" : datei.substr(0, schraegstrich + 1);
-    const std::string name = schraegstrich == std::string::npos ? datei : datei.substr(schraegstrich + 1);
-    for (unsigned versuch = 0;; ++versuch) {
-        const std::string kandidat =
-            ordner + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(versuch) + ".tmp";
-        const int fd = ::open(kandidat.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return kandidat;
-        }
-        if (errno != EEXIST)
-            FailSystemError();
+    return zusaetze.namen.empty() ? std::string(kNamensdatei) : zusaetze.namen;
+}
+
+// The bytes of the sociogram in each of formate, in their order, all from
+// one layout.
+std::vector<std::string> soziogrammbilder(const Laufergebnis& ergebnis, Soziogrammart art,
+                                          const std::vector<Bildformat>& formate)
+{
+    if (formate.empty())
+        return {};
+    return SoziogrammZeichnen(SoziogrammDot(ergebnis, art), formate);
+}
+
+// A picture that an output needs: for its file, or (datei empty) for the
+// workbook's sheet.
+struct Bildbedarf {
+    std::string datei;
+    Bildformat format;
+};
+
+// Writes every output asked for under its temporary name in satz.
+void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Zusatzausgaben& zusaetze)
+{
+    std::vector<Bildbedarf> bedarf;
+    // The not-square text has no network to draw.
+    if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.soziogramm.empty()) {
+        bedarf.push_back({zusaetze.soziogramm, BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg)});
+        // With both asked for, the workbook shows the same picture on a sheet of its own.
+        if (!zusaetze.arbeitsmappe.empty())
+            bedarf.push_back({"", Bildformat::Png});
     }
-}
-
-void dateischreiben(const std::string& datei, std::string_view bytes)
-{
-    const int handle = ::open(datei.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (handle < 0)
-        FailSystemError();
-    std::size_t geschrieben = 0;
-    while (geschrieben < bytes.size()) {
-        const ssize_t stueck = ::write(handle, bytes.data() + geschrieben, bytes.size() - geschrieben);
-        if (stueck < 0) {
-            if (errno == EINTR)
-                continue;
-            const int fehler = errno;
-            ::close(handle);
-            errno = fehler;
-            FailSystemError();
-        }
-        geschrieben += static_cast<std::size_t>(stueck);
-    }
-    if (::close(handle) != 0)
-        FailSystemError();
-}
-
-// One layout gives the sociogram's file, its PDF and, when the workbook is
-// asked too, the workbook's PNG, which it returns.
-std::string soziogrammeschreiben(const Laufergebnis& ergebnis, const Zusatzausgaben& zusaetze)
-{
-    std::vector<std::pair<std::string, Bildformat>> dateien;
-    if (!zusaetze.soziogramm.empty())
-        dateien.emplace_back(zusaetze.soziogramm, BildformatZuDatei(zusaetze.soziogramm).value_or(Bildformat::Svg));
-    if (!zusaetze.soziogrammpdf.empty())
-        dateien.emplace_back(zusaetze.soziogrammpdf, Bildformat::Pdf);
-    if (dateien.empty())
-        return std::string();
+    if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.soziogrammpdf.empty())
+        bedarf.push_back({zusaetze.soziogrammpdf, Bildformat::Pdf});
     std::vector<Bildformat> formate;
-    for (const auto& datei : dateien)
-        formate.push_back(datei.second);
-    const bool mappe = !zusaetze.arbeitsmappe.empty() && !zusaetze.soziogramm.empty();
-    if (mappe)
-        formate.push_back(Bildformat::Png);
-    const std::vector<std::string> bilder = SoziogrammZeichnen(SoziogrammDot(ergebnis, zusaetze.soziogrammart), formate);
-    for (std::size_t d = 0; d < dateien.size(); ++d)
-        GanzSchreiben(dateien[d].first, bilder[d]);
-    return mappe ? bilder.back() : std::string();
+    for (const Bildbedarf& bild : bedarf)
+        formate.push_back(bild.format);
+    const std::vector<std::string> bilder = soziogrammbilder(ergebnis, zusaetze.soziogrammart, formate);
+    std::string_view mappenbild;
+    for (std::size_t k = 0; k < bedarf.size(); ++k) {
+        if (bedarf[k].datei.empty())
+            mappenbild = bilder[k];
+        else
+            satz.schreiben(bedarf[k].datei, bilder[k]);
+    }
+    if (!zusaetze.arbeitsmappe.empty())
+        ArbeitsmappeSchreiben(satz.anlegen(zusaetze.arbeitsmappe), ergebnis, mappenbild);
 }
 
 }  // namespace
 
-void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben)
-{
-    const std::string temporaer = temporaerdateianlegen(datei);
-    try {
-        schreiben(temporaer);
-        if (std::rename(temporaer.c_str(), datei.c_str()) != 0)
-            FailSystemError();
-    } catch (...) {
-        std::remove(temporaer.c_str());
-        throw;
-    }
-}
+bool AusgabebibliothekenEnthalten() { return QUARVELIN_AUSGABEBIBLIOTHEKEN != 0; }
 
-void GanzSchreiben(const std::string& datei, std::string_view bytes)
+std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze)
 {
-    GanzSchreiben(datei, [&](const std::string& temporaer) { dateischreiben(temporaer, bytes); });
+    if (std::string fehler = AusgabenamenPruefen(ausgabenamen(zusaetze), namensdatei(zusaetze)); !fehler.empty())
+        return fehler;
+    if (!AusgabebibliothekenEnthalten() && !zusaetze.arbeitsmappe.empty())
+        return "Diese Fassung des Programms kann keine Arbeitsmappen erstellen";
+    // The description (.dot) needs no library.
+    const bool bild = (!zusaetze.soziogramm.empty() && BildformatZuDatei(zusaetze.soziogramm) != Bildformat::Dot) ||
+                      !zusaetze.soziogrammpdf.empty();
+    if (!AusgabebibliothekenEnthalten() && bild)
+        return "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen, nur ihre Beschreibung (.dot)";
+    return "";
 }
 
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze)
 {
+    if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
+        Fail(fehler);
     std::vector<std::string> namen = NamenLesen(zusaetze.namen);
-    Laufergebnis ergebnis = Analyse(texte, [&] {
-        entfernen(zusaetze.arbeitsmappe);
-        entfernen(zusaetze.soziogramm);
-        entfernen(zusaetze.soziogrammpdf);
-    });
-    // The not-square text has no network to draw.
-    const bool netz = ergebnis.art == Berichtsart::Vollstaendig;
-    if (netz && !namen.empty()) {
+    Laufergebnis ergebnis = Analyse(texte, [&] { AlteAusgabenEntfernen(ausgabenamen(zusaetze)); });
+    if (ergebnis.art == Berichtsart::Vollstaendig && !namen.empty()) {
         // in.txt may have changed since the names were counted.
-        NamenAnzahlPruefen(namen, ergebnis.n, zusaetze.namen.empty() ? kNamensdatei : zusaetze.namen);
+        NamenAnzahlPruefen(namen, ergebnis.n, namensdatei(zusaetze));
         ergebnis.namen = std::move(namen);
     }
-    const std::string bild = netz ? soziogrammeschreiben(ergebnis, zusaetze) : std::string();
-    if (!zusaetze.arbeitsmappe.empty()) {
-        // With both asked for, the workbook shows the same picture on a sheet of its own.
-        GanzSchreiben(zusaetze.arbeitsmappe,
-                      [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, ergebnis, bild); });
-    }
+    Ausgabensatz satz;
+    ausgabenschreiben(satz, ergebnis, zusaetze);
+    satz.uebernehmen();
     return ergebnis;
 }

@@ -4,9 +4,9 @@
 // out.txt is complete, and never outlive the run that made them.
 
 #include "run/analyse.h"
+#include "zusatz/ausgabedateien.h"
 #include "zusatz/soziogrammdot.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,24 +19,25 @@ struct Zusatzausgaben {
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
 };
 
-// Whether this build has the libraries for the workbook and the sociogram's
-// pictures; the description (.dot) needs none.
-bool ZusatzbibliothekenEnthalten();
+// Whether this build has libxlsxwriter and Graphviz, which make the workbook
+// and the pictures; the build for other processors goes without them.
+bool AusgabebibliothekenEnthalten();
 
-// Analyse, then the outputs asked for. The names are read and checked first,
-// so that a faulty names file fails before out.txt is touched. Files of an earlier run under the same
-// names are removed as soon as out.txt is open, so a failed run leaves none;
-// each new one is written under a temporary name in its folder and renamed
-// only when it is whole. An output that cannot be written fails like the run,
-// with the I/O message of its system error; out.txt is complete by then.
-// Returns the run's result.
+// Why a run in the current folder cannot make the outputs asked for, in one
+// German line; "" when it can. Their names must pass AusgabenamenPruefen (the
+// names file counts as an input), and this build must have the libraries that
+// make them. Nothing is touched, so a front end can ask before it starts the
+// run.
+std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze);
+
+// Analyse, then the outputs asked for. Outputs that ZusatzausgabenPruefen
+// refuses fail the run before anything is touched; the names are read and
+// checked next, so that a faulty names file fails before out.txt is touched
+// as well. Files of an earlier run under the outputs' names (and their
+// temporary names) are removed as soon as out.txt is open, so a failed run
+// leaves none. Every new output is written under its temporary name, and only
+// when the report and all of them are complete do they take their names
+// together; when anything fails, none appears. An output that cannot be
+// written fails like the run, with the I/O message of its system error;
+// out.txt is complete by then. Returns the run's result.
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze);
-
-// Makes datei whole or not at all: schreiben fills the new, empty file whose
-// name it is given, beside datei; only when it returns does that file take
-// datei's name. When schreiben throws, the temporary file goes and the
-// failure passes on.
-void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben);
-
-// The same for a file whose bytes are all at hand.
-void GanzSchreiben(const std::string& datei, std::string_view bytes);
