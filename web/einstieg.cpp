@@ -7,6 +7,7 @@
 #include "textio/fehler.h"
 #include "textio/umwandlung.h"
 #include "zusatz/arbeitsmappe.h"
+#include "zusatz/ausgabedateien.h"
 #include "zusatz/soziogrammdot.h"
 #include "zusatz/zusatzlauf.h"
 
