@@ -208,8 +208,11 @@ TEST(Namensdatei, AFaultyNamesFileFailsBeforeOutTxtIsTouched)
         {"--namen without its file", {"--namen", "fehlt.txt"}, "Anna\nBen\nCarla\n",
          "fehlt.txt: Datei nicht gefunden.\n"},
         {"--namen a folder", {"--namen", "."}, std::nullopt, ".: Dateizugriff verweigert.\n"},
-        {"outputs asked too", {"--soziogramm", "out.svg", "--arbeitsmappe", "out.xlsx"}, "Anna\n",
-         "namen.txt enthält 1 Namen, die Matrix aber 3 Personen.\n"},
+        // A build without the output libraries refuses the others before it reads the names.
+        {"outputs asked too",
+         AusgabebibliothekenEnthalten() ? std::vector<std::string>{"--soziogramm", "out.svg", "--arbeitsmappe", "out.xlsx"}
+                                        : std::vector<std::string>{"--soziogramm", "out.dot"},
+         "Anna\n", "namen.txt enthält 1 Namen, die Matrix aber 3 Personen.\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
