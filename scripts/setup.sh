@@ -58,7 +58,8 @@ build() {  # build FOLDER [cmake options...]
 # same report bytes as the hardware build in build/.
 soft() {
   build build-soft -DQUARVELIN_WERROR=ON -DQUARVELIN_SOFT_EXTENDED=ON -DQUARVELIN_BENCH=OFF -DQUARVELIN_WINDOW=OFF
-  (cd build-soft && ctest --output-on-failure -j "$jobs")
+  # Graphviz draws the same with either arithmetic: its sweep ran in build/.
+  (cd build-soft && ctest --output-on-failure -j "$jobs" -E '^SoziogrammBilder\.')
   scripts/abgleich.sh build build-soft
 }
 
