@@ -81,7 +81,7 @@ QString DescriptionText()
         QStringLiteral(" wurde so gestaltet, dass das Einlesen mit Excel erleichtert wird. Wahlweise entstehen daneben "
                        "out.xlsx, out.svg und out.pdf; eine Datei "),
         QStringLiteral("namen.txt"),
-        QStringLiteral(" neben in.txt (freiwillig, ein Name je Zeile, in der Reihenfolge der Matrix) gibt ihnen die Namen."),
+        QStringLiteral(" neben in.txt (freiwillig, ein Name je Zeile, in der Reihenfolge der Matrix) gibt den Personen ihre Namen."),
     };
     return pieces.join(QLatin1Char('"'));
 }
