@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 // The Louvain method of Blondel, Guillaume, Lambiotte and Lefebvre, "Fast
 // unfolding of communities in large networks" (2008), at resolution 1: nodes
@@ -155,19 +157,90 @@ integervektor nummerieren(const std::vector<std::size_t>& gemeinschaft)
     return gruppe;
 }
 
+// Modularity times (2m)^2: over the communities, 2m times the weight inside
+// less the square of the total degree.
+__int128 modularitaet(const gewichtsmatrix& a, const std::vector<std::size_t>& gemeinschaft)
+{
+    const std::size_t n = a.size();
+    std::vector<std::int64_t> innen(n, 0);
+    std::vector<std::int64_t> summe(n, 0);
+    std::int64_t zweim = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            zweim += a[i][j];
+            summe[gemeinschaft[i]] += a[i][j];
+            if (gemeinschaft[i] == gemeinschaft[j])
+                innen[gemeinschaft[i]] += a[i][j];
+        }
+    __int128 q = 0;
+    for (std::size_t c = 0; c < n; ++c)
+        q += static_cast<__int128>(zweim) * innen[c] - static_cast<__int128>(summe[c]) * summe[c];
+    return q;
+}
+
+// The levels end where no community gains by moving as a whole; a person may
+// still fit better elsewhere. The levels go on from what the moves of single
+// persons leave, until these find nothing.
+std::vector<std::size_t> louvain(const gewichtsmatrix& personen)
+{
+    std::vector<std::size_t> gemeinschaft = einzeln(personen.size());
+    do
+        stufen(personen, gemeinschaft);
+    while (verschieben(personen, gemeinschaft));
+    return gemeinschaft;
+}
+
+// The order of the persons for start k > 0: a shuffle driven by a linear
+// congruential generator of its own (Knuth's MMIX constants), since the
+// standard library's shuffles differ between libraries.
+std::vector<std::size_t> reihenfolge(std::size_t n, std::uint64_t k)
+{
+    std::vector<std::size_t> r = einzeln(n);
+    std::uint64_t zustand = k;
+    for (std::size_t i = n; i > 1; --i) {
+        zustand = zustand * 6364136223846793005u + 1442695040888963407u;
+        std::swap(r[i - 1], r[static_cast<std::size_t>((zustand >> 33) % i)]);
+    }
+    return r;
+}
+
+// The method from the persons in the order r, its communities given back in
+// the matrix's order.
+std::vector<std::size_t> louvainin(const gewichtsmatrix& personen, const std::vector<std::size_t>& r)
+{
+    const std::size_t n = personen.size();
+    gewichtsmatrix b(n, std::vector<std::int64_t>(n, 0));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            b[i][j] = personen[r[i]][r[j]];
+    const std::vector<std::size_t> gefunden = louvain(b);
+    std::vector<std::size_t> gemeinschaft(n);
+    for (std::size_t i = 0; i < n; ++i)
+        gemeinschaft[r[i]] = gefunden[i];
+    return gemeinschaft;
+}
+
+// Starts from other orders of the persons: the method's result depends on
+// the order, and where ties abound (rating scales) one order alone falls
+// short of the best partitions by some per cent.
+constexpr std::uint64_t kStarts = 10;
+
 }  // namespace
 
 integervektor untergruppen(const integermatrix& m, std::int32_t n)
 {
     const gewichtsmatrix personen = ungerichtet(m, static_cast<std::size_t>(std::max(n, 0)));
-    std::vector<std::size_t> gemeinschaft = einzeln(personen.size());
-    // The levels end where no community gains by moving as a whole; a person
-    // may still fit better elsewhere. The levels go on from what the moves of
-    // single persons leave, until these find nothing.
-    do
-        stufen(personen, gemeinschaft);
-    while (verschieben(personen, gemeinschaft));
-    return nummerieren(gemeinschaft);
+    std::vector<std::size_t> beste = louvain(personen);
+    __int128 hoechste = modularitaet(personen, beste);
+    for (std::uint64_t k = 1; k < kStarts; ++k) {
+        std::vector<std::size_t> gemeinschaft = louvainin(personen, reihenfolge(personen.size(), k));
+        const __int128 q = modularitaet(personen, gemeinschaft);
+        if (q > hoechste) {
+            hoechste = q;
+            beste = std::move(gemeinschaft);
+        }
+    }
+    return nummerieren(beste);
 }
 
 std::vector<integervektor> untergruppenmitglieder(const integervektor& gruppe)

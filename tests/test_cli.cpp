@@ -453,8 +453,10 @@ TEST(Ausgaben, WhatAKilledRunLeftGoesWithTheNextRun)
     const std::vector<std::string> args{"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"};
     const fs::path mappe = folder.path() / ".m.xlsx.quarvelin-tmp";
     bool getroffen = false;
+    // A kill that lands while the finished outputs take their names misses
+    // the moment sought; the next run clears what it left.
     for (int versuch = 0; versuch < 10 && !getroffen; ++versuch)
-        getroffen = MittenImSchreibenBeenden(folder.path(), args, mappe);
+        getroffen = MittenImSchreibenBeenden(folder.path(), args, mappe) && !fs::exists(folder.path() / "s.svg");
     ASSERT_TRUE(getroffen) << "the run was never caught writing the workbook";
     // The picture was done and waits under its temporary name.
     EXPECT_EQ(Namen(Bestand(folder.path())),

@@ -252,7 +252,7 @@ TEST(Untergruppen, DependOnTheNetworkAloneNotOnTheCall)
         for (const std::int32_t g : untergruppen(m, static_cast<std::int32_t>(m.size())))
             digest = (digest ^ static_cast<std::uint32_t>(g)) * 1099511628211u;
     }
-    EXPECT_EQ(digest, 2065300828734949092u);
+    EXPECT_EQ(digest, 13300749732021490192u);
 }
 
 // Networks and subgroups as untergruppen_pruefen.py reads them.
@@ -270,9 +270,8 @@ void Schreiben(std::ofstream& datei, const integermatrix& m, const integervektor
 }
 
 // Where everybody rates everybody the circles stand out little (modularity
-// about 0.08) and many partitions come close: on these networks single runs
-// of networkx's own Louvain method fall to 0.93 of the best of its ten, and
-// ours is held to 0.95 there.
+// about 0.08) and many partitions come close: single runs of networkx's own
+// Louvain method fall to 0.93 of the best of its ten there.
 TEST(Untergruppen, ReachTheModularityOfNetworkxOnClassLikeNetworks)
 {
     if (RunProgram({"/usr/bin/python3", "-c", "import networkx"}, fs::current_path()).status != 0)
@@ -288,7 +287,7 @@ TEST(Untergruppen, ReachTheModularityOfNetworkxOnClassLikeNetworks)
             Schreiben(dateien[fall % 4 == 3 ? 1 : 0], m, untergruppen(m, static_cast<std::int32_t>(m.size())));
         }
     }
-    for (const auto& [netze, anteil] : {std::pair{wahlen, "0.98"}, std::pair{bewertungen, "0.95"}}) {
+    for (const auto& [netze, anteil] : {std::pair{wahlen, "0.98"}, std::pair{bewertungen, "0.98"}}) {
         const CliErgebnis e = RunProgram({"/usr/bin/python3", kPruefer, netze.string(), anteil}, folder.path());
         EXPECT_EQ(e.status, 0) << e.ausgabe << e.fehler;
         std::cout << netze.filename().string() << ": " << e.ausgabe;
