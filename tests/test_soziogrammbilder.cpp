@@ -1,8 +1,8 @@
-// Both views of 200 random networks, drawn as SVG and PNG in this
-// process as a run draws them: each SVG has one shape a person and one line a
-// related pair, and on the target no two persons overlap. QUARVELIN_BILDER=k
-// draws only the first k random networks and no large one (the runs under
-// valgrind and the sanitizers).
+// Both views of 200 random networks (3 in a sanitizer build), drawn as SVG
+// and PNG in this process as a run draws them: each SVG has one shape a
+// person and one line a related pair, and on the target no two persons
+// overlap. QUARVELIN_BILDER=k draws only the first k random networks (the run
+// under valgrind); the large ones come only with all of them.
 
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
@@ -208,16 +208,18 @@ void BilderPruefen(const Netzfall& fall, bool ueberlappung)
     }
 }
 
-int Anzahl(int sonst)
+constexpr int kAlle = 200;
+
+int Anzahl()
 {
     const char* anzahl = std::getenv("QUARVELIN_BILDER");
-    return anzahl != nullptr ? std::atoi(anzahl) : sonst;
+    return anzahl != nullptr ? std::atoi(anzahl) : QUARVELIN_BILDER_STANDARD;
 }
 
 TEST(SoziogrammBilder, RandomClassesDrawWholeInBothViews)
 {
     std::mt19937 zufall(20261222);
-    const int faelle = Anzahl(200);
+    const int faelle = Anzahl();
     for (int f = 0; f < faelle; ++f) {
         const int n = std::uniform_int_distribution<int>(2, 60)(zufall);
         const Netzfall fall = NaechstesNetz(zufall, n);
@@ -231,7 +233,7 @@ TEST(SoziogrammBilder, RandomClassesDrawWholeInBothViews)
 // The largest classes the target is made for keep every person clear of the others.
 TEST(SoziogrammBilder, LargeNetworksUpTo142Persons)
 {
-    if (std::getenv("QUARVELIN_BILDER") != nullptr)
+    if (Anzahl() < kAlle)
         GTEST_SKIP() << "only the first random classes";
     std::mt19937 zufall(142);
     for (const int n : {90, 142}) {
