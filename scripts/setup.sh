@@ -59,7 +59,7 @@ build() {  # build FOLDER [cmake options...]
 soft() {
   build build-soft -DQUARVELIN_WERROR=ON -DQUARVELIN_SOFT_EXTENDED=ON -DQUARVELIN_BENCH=OFF -DQUARVELIN_WINDOW=OFF
   # Graphviz draws the same with either arithmetic: its sweep ran in build/.
-  (cd build-soft && ctest --output-on-failure -j "$jobs" -E '^SoziogrammBilder\.')
+  (cd build-soft && ctest --output-on-failure -j "$jobs" -E '^SoziogrammBilder')
   scripts/abgleich.sh build build-soft
 }
 

@@ -216,19 +216,28 @@ int Anzahl()
     return anzahl != nullptr ? std::atoi(anzahl) : QUARVELIN_BILDER_STANDARD;
 }
 
-TEST(SoziogrammBilder, RandomClassesDrawWholeInBothViews)
+// Four blocks of the same stream of networks, so that ctest spreads the
+// sweep over the processor's cores.
+constexpr int kBloecke = 4;
+class Zufallsklassen : public ::testing::TestWithParam<int> {};
+
+TEST_P(Zufallsklassen, DrawWholeInBothViews)
 {
     std::mt19937 zufall(20261222);
     const int faelle = Anzahl();
     for (int f = 0; f < faelle; ++f) {
         const int n = std::uniform_int_distribution<int>(2, 60)(zufall);
         const Netzfall fall = NaechstesNetz(zufall, n);
+        if (f % kBloecke != GetParam())
+            continue;
         SCOPED_TRACE("network " + std::to_string(f) + ", " + std::to_string(n) + " persons:\n" + AlsEingabe(fall.m));
         BilderPruefen(fall, true);
         if (HasFatalFailure() || HasNonfatalFailure())
             return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SoziogrammBilder, Zufallsklassen, ::testing::Range(0, kBloecke));
 
 // The largest classes the target is made for keep every person clear of the others.
 TEST(SoziogrammBilder, LargeNetworksUpTo142Persons)
