@@ -425,6 +425,8 @@ TEST(Speicher, ThePoolTakesTheAddressSpaceItsReserveCounts)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs an unlimited address space";
 #else
+    if (!std::string(QUARVELIN_CLI_EMULATOR).empty())
+        GTEST_SKIP() << "under an emulator /proc tells the emulator's own address space";
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one core: the pool has no threads";
     const auto adressraum = [] {
