@@ -27,10 +27,10 @@ if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then
 fi
 # The page: emscripten (its optimiser needs acorn), npm for Graphviz in wasm
 # and playwright-core, dpkg-dev to unpack the libraries' Debian sources, and
-# for the page's tests Chromium, openpyxl and the locale sources that give the
+# for the page's tests Chromium and the locale sources that give the
 # CLI its German decimals.
 if [ "$mode" = test ] || [ "$mode" = web ]; then
-  packages+=(emscripten node-acorn dpkg-dev chromium python3-openpyxl locales)
+  packages+=(emscripten node-acorn dpkg-dev chromium locales)
   # A Node.js from elsewhere brings its own npm, which Debian's would clash with.
   command -v npm >/dev/null || packages+=(nodejs npm)
 fi
@@ -76,7 +76,8 @@ aarch64() {
 # for wasm are built once into build-web/wasm-bibliotheken.
 web() {
   export NODE_PATH=/usr/share/nodejs
-  npm ci --no-audit --no-fund --loglevel=error
+  # npm ci starts from nothing; once node_modules holds the locked packages it is done.
+  [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error
   QUARVELIN_JOBS=$jobs web/bibliotheken.sh build-web/wasm-bibliotheken
   cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
     -DQUARVELIN_SOFT_EXTENDED=ON -DQUARVELIN_ZUSATZBIBLIOTHEKEN=OFF -DQUARVELIN_TESTS=OFF -DQUARVELIN_BENCH=OFF \

@@ -4,44 +4,13 @@
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace {
-
-// The length of the UTF-8 character at text[i], 0 when it is malformed
-// (overlong, a surrogate, beyond U+10FFFF or cut off).
-std::size_t Utf8Laenge(std::string_view text, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-    const unsigned lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    std::size_t laenge = 0;
-    unsigned untere = 0x80;
-    unsigned obere = 0xBF;  // the bounds of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        laenge = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        laenge = 3;
-        untere = lead == 0xE0 ? 0xA0 : 0x80;
-        obere = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        laenge = 4;
-        untere = lead == 0xF0 ? 0x90 : 0x80;
-        obere = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (byte(i + 1) < untere || byte(i + 1) > obere)
-        return 0;
-    for (std::size_t k = 2; k < laenge; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    return laenge;
-}
 
 bool IstUtf8(std::string_view text)
 {
@@ -166,6 +135,42 @@ std::optional<std::string> DateiLesen(const std::string& datei, bool pflicht)
 }
 
 }  // namespace
+
+std::size_t Utf8Laenge(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    std::size_t laenge = 0;
+    unsigned untere = 0x80;
+    unsigned obere = 0xBF;  // the bounds of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        laenge = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        laenge = 3;
+        untere = lead == 0xE0 ? 0xA0 : 0x80;
+        obere = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        laenge = 4;
+        untere = lead == 0xF0 ? 0x90 : 0x80;
+        obere = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (byte(i + 1) < untere || byte(i + 1) > obere)
+        return 0;
+    for (std::size_t k = 2; k < laenge; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    return laenge;
+}
+
+std::size_t Utf8Zeichenzahl(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 std::vector<std::string> NamenAusText(std::string_view bytes, std::string_view datei)
 {

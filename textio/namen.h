@@ -4,11 +4,19 @@
 // beside out.txt show the names with the numbers. A name is only text: it is
 // never read as markup or as a path.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The length of the UTF-8 character at text[i], 0 when it is malformed
+// (a stray byte, overlong, a surrogate, beyond U+10FFFF or cut off).
+std::size_t Utf8Laenge(std::string_view text, std::size_t i);
+
+// The number of characters of a UTF-8 text: its bytes that continue none.
+std::size_t Utf8Zeichenzahl(std::string_view text);
 
 // The file a run looks for in its folder when it is given none.
 inline constexpr std::string_view kNamensdatei = "namen.txt";

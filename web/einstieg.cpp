@@ -60,7 +60,6 @@ EMSCRIPTEN_KEEPALIVE int quarvelin_lauf(const char* ordner, const char* gewicht,
 {
     meldung.clear();
     letztes.reset();
-    dot.clear();
     SetDecimalSeparator(dezimalzeichen);
     Zusatzausgaben zusaetze;
     if (arbeitsmappe != 0)

@@ -4,7 +4,9 @@
 #include "basis/gleitkomma.h"
 #include "run/berichtszellen.h"
 #include "run/indirekt.h"
+#include "sozroutinen/untergruppen.h"
 #include "textio/fehler.h"
+#include "textio/namen.h"
 #include "textio/zahlformat.h"
 
 #include <xlsxwriter.h>
@@ -102,17 +104,10 @@ Formate formateanlegen(lxw_workbook* mappe)
     return f;
 }
 
-// The characters of a UTF-8 text, for the width of its column.
-std::size_t zeichen(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // The width that shows a text whole; bold letters need a little more.
 double textbreite(std::string_view text, bool fett = false)
 {
-    return static_cast<double>(zeichen(text)) * (fett ? 1.1 : 1.0) + 1.5;
+    return static_cast<double>(Utf8Zeichenzahl(text)) * (fett ? 1.1 : 1.0) + 1.5;
 }
 
 // A figure as the report prints it, without its leading blanks.
@@ -528,21 +523,17 @@ void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
     if (namen)
         blatt.text(3, 2, "Name", f.kopflinks);
     pruefen(worksheet_repeat_rows(blatt.zeiger(), 3, 3));
-    std::vector<std::int32_t> folge;
-    for (std::int32_t p = 0; p < e.n; ++p)
-        if (untergruppevon(e, p) != 0)
-            folge.push_back(p);
-    std::stable_sort(folge.begin(), folge.end(),
-                     [&](std::int32_t a, std::int32_t b) { return untergruppevon(e, a) < untergruppevon(e, b); });
+    const std::vector<integervektor> gruppen = untergruppenmitglieder(e.untergruppen);
     lxw_row_t zeile = 4;
-    for (const std::int32_t p : folge) {
-        blatt.zahl(zeile, 0, untergruppevon(e, p), f.ganz);
-        blatt.zahl(zeile, 1, p + 1, f.ganz);
-        if (namen)
-            blatt.text(zeile, 2, namevon(e, p), f.name);
-        ++zeile;
-    }
-    if (folge.empty())
+    for (std::size_t u = 0; u < gruppen.size(); ++u)
+        for (const std::int32_t person : gruppen[u]) {
+            blatt.zahl(zeile, 0, static_cast<double>(u + 1), f.ganz);
+            blatt.zahl(zeile, 1, person, f.ganz);
+            if (namen)
+                blatt.text(zeile, 2, namevon(e, person - 1), f.name);
+            ++zeile;
+        }
+    if (gruppen.empty())
         blatt.text(zeile, 0, "Keine Person gehört zu einer Untergruppe.");
     drucken(blatt, false, 0.0);
 }

@@ -255,10 +255,3 @@ void GanzSchreiben(const std::string& datei, const std::function<void(const std:
     schreiben(satz.anlegen(datei));
     satz.uebernehmen();
 }
-
-void GanzSchreiben(const std::string& datei, std::string_view bytes)
-{
-    Ausgabensatz satz;
-    satz.schreiben(datei, bytes);
-    satz.uebernehmen();
-}

@@ -60,5 +60,3 @@ private:
 // failure passes on.
 void GanzSchreiben(const std::string& datei, const std::function<void(const std::string& temporaer)>& schreiben);
 
-// The same for a file whose bytes are all at hand.
-void GanzSchreiben(const std::string& datei, std::string_view bytes);

@@ -1,5 +1,6 @@
 #include "zusatz/soziogrammdot.h"
 
+#include "textio/namen.h"
 #include "textio/zahlformat.h"
 
 #include <algorithm>
@@ -93,31 +94,13 @@ std::string wieimbericht(double wert, int breite)
     return text;
 }
 
-// The length of the UTF-8 sequence that starts a text, 0 for an invalid one
-// (a stray byte, an overlong form, a surrogate, beyond U+10FFFF).
-std::size_t utf8laenge(std::string_view text)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const std::size_t laenge = b(0) < 0x80 ? 1 : b(0) >= 0xC2 && b(0) < 0xE0 ? 2 : b(0) >= 0xE0 && b(0) < 0xF0 ? 3
-                               : b(0) >= 0xF0 && b(0) < 0xF5                         ? 4
-                                                                                     : 0;
-    if (laenge == 0 || laenge > text.size())
-        return 0;
-    for (std::size_t k = 1; k < laenge; ++k)
-        if ((b(k) & 0xC0) != 0x80)
-            return 0;
-    const bool ueberlang = (b(0) == 0xE0 && b(1) < 0xA0) || (b(0) == 0xF0 && b(1) < 0x90);
-    const bool ungueltig = (b(0) == 0xED && b(1) >= 0xA0) || (b(0) == 0xF4 && b(1) >= 0x90);
-    return ueberlang || ungueltig ? 0 : laenge;
-}
-
 // A name from outside as characters: invalid bytes become U+FFFD, control
 // characters (line breaks among them) blanks; blanks at the ends go.
 std::vector<std::string> zeichenvon(std::string_view text)
 {
     std::vector<std::string> zeichen;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t laenge = utf8laenge(text.substr(i));
+        const std::size_t laenge = Utf8Laenge(text, i);
         const auto b = static_cast<unsigned char>(text[i]);
         if (laenge == 0)
             zeichen.emplace_back("\uFFFD");
@@ -145,16 +128,9 @@ std::string gekuerzt(std::string_view name, std::size_t grenze)
     return zulang ? text + "\u2026" : text;
 }
 
-std::size_t zeichenzahl(std::string_view text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 double textbreite(std::string_view text, double groesse)
 {
-    return static_cast<double>(zeichenzahl(text)) * kZeichenbreite * groesse;
+    return static_cast<double>(Utf8Zeichenzahl(text)) * kZeichenbreite * groesse;
 }
 
 // For a DOT string that Graphviz also expands as an escString (tooltips): its
@@ -295,11 +271,15 @@ std::string nummernzusatz(std::int32_t i)
     return " " + std::to_string(i + 1);
 }
 
+// The shape and fill of subgroup k + 1: past the palette the pairs shift, so
+// that no two subgroups share both.
+const Form& formdergruppe(std::size_t k) { return kFormen[(k + k / kFormen.size()) % kFormen.size()]; }
+std::string_view fuellungdergruppe(std::size_t k) { return kFuellungen[k % kFuellungen.size()]; }
+
 // The shape of a person's subgroup; those in none are circles.
 const Form& formvon(const Netz& netz, std::int32_t i)
 {
-    const auto u = static_cast<std::size_t>(std::max(0, netz.untergruppe[i] - 1));
-    return netz.untergruppe[i] == 0 ? kFormen[0] : kFormen[(u + u / kFormen.size()) % kFormen.size()];
+    return netz.untergruppe[i] == 0 ? kFormen[0] : formdergruppe(static_cast<std::size_t>(netz.untergruppe[i] - 1));
 }
 
 // The room a person takes on the picture: the circle round its shape (a
@@ -387,7 +367,7 @@ struct Sektor {
 // is as wide as the ring that needs the most angle in it: its persons there
 // over the ring's index (the centre, index 0, needs none). A slot at the top,
 // one person wide on the outer ring, stays free for the rings' labels.
-std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren, bool mitte, double& schlitz)
+std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren, bool mitte)
 {
     std::vector<double> breite(sektoren, 0.0);
     for (std::size_t r = 0; r < belegung.size(); ++r) {
@@ -398,7 +378,7 @@ std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren,
     const double aussen = static_cast<double>(belegung.size()) - (mitte ? 1.0 : 0.0);
     const double gesamt = std::accumulate(breite.begin(), breite.end(), 1.0 / std::max(1.0, aussen));
     constexpr double pi = std::numbers::pi;
-    schlitz = 2.0 * pi / gesamt / std::max(1.0, aussen);
+    const double schlitz = 2.0 * pi / gesamt / std::max(1.0, aussen);
     std::vector<Sektor> winkel;
     double w = pi / 2.0 - schlitz / 2.0;
     for (std::size_t s = 0; s < sektoren; ++s) {
@@ -487,9 +467,8 @@ Zielscheibe zielscheibe(const Netz& netz)
     for (std::size_t s = 0; s < sektoren.size(); ++s)
         for (const std::int32_t i : sektoren[s])
             belegung[ring[i]][s].push_back(i);
-    double schlitz = 0.0;
     const bool mitte = std::count(ring.begin(), ring.end(), 0u) == 1;
-    const std::vector<Sektor> winkel = sektorwinkel(belegung, sektoren.size(), mitte, schlitz);
+    const std::vector<Sektor> winkel = sektorwinkel(belegung, sektoren.size(), mitte);
     for (std::size_t s = 1; s < winkel.size(); ++s)
         scheibe.sektorgrenzen.push_back(winkel[s].beginn);
     for (std::int32_t i = 0; i < netz.n; ++i)
@@ -604,14 +583,14 @@ void aufzaehlung(Legende& legende, std::string_view kopf, const std::vector<std:
     std::string text(kopf);
     for (std::size_t t = 0; t < teile.size(); ++t) {
         const std::string stueck = (t == 0 ? "" : "; ") + teile[t];
-        if (zeichenzahl(text) + zeichenzahl(stueck) > kLegendenzeile && t > 0) {
-            zeile(legende, htmltext(text + ";"), zeichenzahl(text) + 1);
+        if (Utf8Zeichenzahl(text) + Utf8Zeichenzahl(stueck) > kLegendenzeile && t > 0) {
+            zeile(legende, htmltext(text + ";"), Utf8Zeichenzahl(text) + 1);
             text = "    " + teile[t];
         } else {
             text += stueck;
         }
     }
-    zeile(legende, htmltext(text), zeichenzahl(text));
+    zeile(legende, htmltext(text), Utf8Zeichenzahl(text));
 }
 
 std::string zeichen(std::string_view farbe, std::string_view zeichen, std::string_view text)
@@ -643,8 +622,8 @@ void gruppenlegende(Legende& legende, const Netz& netz, bool zielscheibe)
         const std::int32_t zeigen = std::min<std::int32_t>(netz.untergruppen, 14);
         for (std::int32_t u = 0; u < zeigen; ++u) {
             const auto k = static_cast<std::size_t>(u);
-            html += "<TD BGCOLOR=\"" + std::string(kFuellungen[k % kFuellungen.size()]) + "\"><FONT COLOR=\"" +
-                    std::string(kRandfarbe) + "\">" + std::string(kFormen[(k + k / kFormen.size()) % kFormen.size()].glyphe) +
+            html += "<TD BGCOLOR=\"" + std::string(fuellungdergruppe(k)) + "\"><FONT COLOR=\"" +
+                    std::string(kRandfarbe) + "\">" + std::string(formdergruppe(k).glyphe) +
                     "</FONT></TD><TD>" + std::to_string(u + 1) + "&#160;</TD>";
         }
         html += std::string(zeigen < netz.untergruppen ? "<TD>\u2026&#160;</TD>" : "") +
@@ -754,7 +733,7 @@ std::string person(const Netz& netz, std::int32_t i, const Punkt* punkt)
         a.setze("label", personenlabel(netz, i));
     a.setze("tooltip", tooltip(netz, i))
         .setze("shape", formvon(netz, i).name)
-        .setze("fillcolor", ohne ? kOhneUntergruppe : kFuellungen[u % kFuellungen.size()])
+        .setze("fillcolor", ohne ? kOhneUntergruppe : fuellungdergruppe(u))
         .setze("width", zahl(netz.durchmesser[i] / 72.0))
         .setze("height", zahl(netz.durchmesser[i] / 72.0));
     if (netz.gewaehlt[i] == 0)

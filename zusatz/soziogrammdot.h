@@ -2,7 +2,7 @@
 // The sociogram as a graph description in Graphviz's DOT language: persons,
 // lines, legend, layout engine and every attribute in one text, so that any
 // Graphviz (the native renderer, `dot -Tsvg`, Graphviz in a browser) lays it
-// out in one call and draws the same picture. Standard library only.
+// out in one call and draws the same picture. No library beyond the core.
 
 #include "run/laufergebnis.h"
 

@@ -40,8 +40,15 @@ function rechnen(kern, auftrag) {
     meldung: fehler ? kern.UTF8ToString(kern._quarvelin_meldung()) : null,
     bericht: lesen(kern, 'out.txt'),
     arbeitsmappe: fehler ? null : lesen(kern, 'out.xlsx'),
-    dot: fehler ? '' : kern.UTF8ToString(kern._quarvelin_soziogramm_dot(auftrag.ansicht === 'zielscheibe' ? 1 : 0)),
   };
+}
+
+// The sociogram's description of the run just made; empty where the run
+// failed or has no network to draw.
+function beschreibung(kern, auftrag, ergebnis) {
+  if (!auftrag.soziogramm || ergebnis.meldung)
+    return '';
+  return kern.UTF8ToString(kern._quarvelin_soziogramm_dot(auftrag.ansicht === 'zielscheibe' ? 1 : 0));
 }
 
 // The graph names its layout; fixed positions are laid out as given.
@@ -79,11 +86,12 @@ onmessage = async (nachricht) => {
   try {
     const kern = await kernBereit;
     const ergebnis = rechnen(kern, auftrag);
-    ergebnis.bildFolgt = auftrag.soziogramm && Boolean(ergebnis.dot);
+    const dot = beschreibung(kern, auftrag, ergebnis);
+    ergebnis.bildFolgt = Boolean(dot);
     const weiter = [ergebnis.bericht, ergebnis.arbeitsmappe].filter(Boolean).map((b) => b.buffer);
     postMessage(ergebnis, weiter);
-    if (auftrag.soziogramm && ergebnis.dot)
-      postMessage({ art: 'bild', svg: await zeichnen(ergebnis.dot) });
+    if (dot)
+      postMessage({ art: 'bild', svg: await zeichnen(dot) });
   } catch (fehler) {
     postMessage({ art: 'abbruch', text: String(fehler && fehler.message ? fehler.message : fehler) });
   }
