@@ -19,34 +19,6 @@
 
 namespace {
 
-std::vector<std::int32_t> zahleneinlesen()
-{
-    std::vector<std::int32_t> zahlen;
-    for (;;) {
-        const bool ende = AtEnd();
-        CheckResult();
-        if (ende)
-            return zahlen;
-        const std::int32_t zahl = ReadInteger();
-        CheckResult();
-        zahlen.push_back(zahl);
-    }
-}
-
-// The side length p of a square count, or 0 when the count is not square.
-std::int64_t seitenlaenge(std::size_t anzahl)
-{
-    const auto count = static_cast<std::int64_t>(anzahl);
-    std::int64_t p = 1;
-    for (;;) {
-        if (p * p == count)
-            return p;
-        ++p;
-        if (p * p > count)
-            return 0;
-    }
-}
-
 // The computing steps of a square matrix, from section 1 to the listing.
 void rechenschritte()
 {
@@ -119,8 +91,9 @@ Laufergebnis lauf(const Parametertexte& texte, void (*schritte)(), const std::fu
         gewicht = AlsDouble(TextToReal(texte.gewicht));
     trennzeichen = texte.trennzeichen.empty() ? ";" : texte.trennzeichen;
 
-    std::vector<std::int32_t> zahlen = zahleneinlesen();
-    const std::int64_t n = seitenlaenge(zahlen.size());
+    std::vector<std::int32_t> zahlen;
+    ReadEachInteger([&](std::int32_t zahl) { zahlen.push_back(zahl); });
+    const std::int64_t n = SquareSide(zahlen.size());
     if (n == 0) {
         for (const char* zeile : nichtquadratischtext) {
             WriteText(zeile);

@@ -200,28 +200,18 @@ std::optional<std::int32_t> PersonenZaehlen(const std::string& eingabe)
 {
     // The same reading as the run's, so that both count the same numbers; a
     // failure here is the run's to report.
-    std::int64_t anzahl = 0;
+    std::size_t anzahl = 0;
     try {
         OpenInput(eingabe);
         CheckResult();
-        for (;;) {
-            const bool ende = AtEnd();
-            CheckResult();
-            if (ende)
-                break;
-            ReadInteger();
-            CheckResult();
-            ++anzahl;
-        }
+        ReadEachInteger([&](std::int32_t) { ++anzahl; });
     } catch (const Failure&) {
         CloseText(InputRecord());
         return std::nullopt;
     }
     CloseText(InputRecord());
-    std::int64_t seite = 1;
-    while (seite * seite < anzahl)
-        ++seite;
-    if (anzahl == 0 || seite * seite != anzahl)
+    const std::int64_t seite = SquareSide(anzahl);
+    if (seite == 0)
         return std::nullopt;
     return static_cast<std::int32_t>(seite);
 }

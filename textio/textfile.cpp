@@ -392,3 +392,16 @@ int CloseText(TextRecord& record)
     CloseHandle(record);
     return failure;
 }
+
+std::int64_t SquareSide(std::size_t count)
+{
+    const auto anzahl = static_cast<std::int64_t>(count);
+    std::int64_t p = 1;
+    for (;;) {
+        if (p * p == anzahl)
+            return p;
+        ++p;
+        if (p * p > anzahl)
+            return 0;
+    }
+}

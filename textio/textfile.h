@@ -6,6 +6,7 @@
 
 #include "basis/erweitert.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,6 +25,10 @@ void OpenReport(std::string_view name);
 bool AtEnd();
 std::int32_t ReadInteger();
 
+// The side of the square matrix that count numbers fill; 0 when count is not
+// a square.
+std::int64_t SquareSide(std::size_t count);
+
 // Writing takes UTF-8 texts and stores Windows-1252 bytes; a character that
 // Windows-1252 cannot hold is written as "?".
 void WriteText(std::string_view text);
@@ -34,6 +39,22 @@ void WriteReal(erweitert value);
 void EndLine();
 
 void CheckResult();
+
+// Hands every whole number of the open input to use, in order, each read
+// checked: the run and the check of a names file count the same numbers.
+template <class Verwendung>
+void ReadEachInteger(Verwendung&& use)
+{
+    for (;;) {
+        const bool ende = AtEnd();
+        CheckResult();
+        if (ende)
+            return;
+        const std::int32_t zahl = ReadInteger();
+        CheckResult();
+        use(zahl);
+    }
+}
 
 // Hands the report's remaining bytes to the system and closes the handle.
 // Returns the operating system's code of a failure there, 0 when all went well.
