@@ -5,11 +5,7 @@
 
 #include "textio/fehler.h"
 
-#include <algorithm>
-
-std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
+std::vector<std::string> SoziogrammZeichnen(std::string_view, const std::vector<Bildformat>&)
 {
-    if (std::any_of(formate.begin(), formate.end(), [](Bildformat f) { return f != Bildformat::Dot; }))
-        Fail("Im Browser zeichnet die Seite das Soziogramm");
-    return std::vector<std::string>(formate.size(), std::string(dot));
+    Fail("Im Browser zeichnet die Seite das Soziogramm");
 }

@@ -8,8 +8,6 @@
 
 #include "textio/fehler.h"
 
-#include <algorithm>
-
 namespace {
 
 [[noreturn]] void nichtenthalten(const char* was)
@@ -24,10 +22,7 @@ void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_
     nichtenthalten("Arbeitsmappe");
 }
 
-// The description itself needs no library; a picture does.
-std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
+std::vector<std::string> SoziogrammZeichnen(std::string_view, const std::vector<Bildformat>&)
 {
-    if (std::any_of(formate.begin(), formate.end(), [](Bildformat f) { return f != Bildformat::Dot; }))
-        nichtenthalten("Soziogrammbilder");
-    return std::vector<std::string>(formate.size(), std::string(dot));
+    nichtenthalten("Soziogrammbilder");
 }

@@ -231,12 +231,7 @@ std::string png(GVC_t* kontext, Agraph_t* graph)
 
 std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
 {
-    const bool zeichnen = std::any_of(formate.begin(), formate.end(), [](Bildformat f) { return f != Bildformat::Dot; });
     std::vector<std::string> bilder;
-    if (!zeichnen) {
-        bilder.assign(formate.size(), std::string(dot));
-        return bilder;
-    }
     threadpruefen();
     const Meldungsfang fang;
     GVC_t* const kontext = gemeinsamerkontext();

@@ -6,6 +6,7 @@
 #include "textio/fehler.h"
 #include "textio/namen.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,13 +23,16 @@ std::string namensdatei(const Zusatzausgaben& zusaetze)
 }
 
 // The bytes of the sociogram in each of formate, in their order, all from
-// one layout.
+// one layout; the description alone needs no drawing, and so no library.
 std::vector<std::string> soziogrammbilder(const Laufergebnis& ergebnis, Soziogrammart art,
                                           const std::vector<Bildformat>& formate)
 {
     if (formate.empty())
         return {};
-    return SoziogrammZeichnen(SoziogrammDot(ergebnis, art), formate);
+    std::string dot = SoziogrammDot(ergebnis, art);
+    if (std::all_of(formate.begin(), formate.end(), [](Bildformat f) { return f == Bildformat::Dot; }))
+        return std::vector<std::string>(formate.size(), dot);
+    return SoziogrammZeichnen(dot, formate);
 }
 
 // A picture that an output needs: for its file, or (datei empty) for the
