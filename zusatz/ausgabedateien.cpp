@@ -142,11 +142,8 @@ int exklusivanlegen(const std::string& temporaer)
     return fd;
 }
 
-void bytesschreiben(const std::string& datei, std::string_view bytes)
+void bytesschreiben(Handle& handle, std::string_view bytes)
 {
-    Handle handle(::open(datei.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (handle.fd() < 0)
-        FailSystemError();
     std::size_t geschrieben = 0;
     while (geschrieben < bytes.size()) {
         const ssize_t stueck = ::write(handle.fd(), bytes.data() + geschrieben, bytes.size() - geschrieben);
@@ -218,20 +215,29 @@ Ausgabensatz::~Ausgabensatz()
         ::unlink(ausgabe.temporaer.c_str());
 }
 
-std::string Ausgabensatz::anlegen(const std::string& datei)
+int Ausgabensatz::eintragen(const std::string& datei)
 {
     // Room first, so that a file once created is always in the list.
     Ausgabe ausgabe{datei, Zwischenname(datei)};
     ausgaben_.reserve(ausgaben_.size() + 1);
-    Handle handle(exklusivanlegen(ausgabe.temporaer));
+    const int fd = exklusivanlegen(ausgabe.temporaer);
     ausgaben_.push_back(std::move(ausgabe));
+    return fd;
+}
+
+std::string Ausgabensatz::anlegen(const std::string& datei)
+{
+    Handle handle(eintragen(datei));
     handle.schliessen();
     return ausgaben_.back().temporaer;
 }
 
+// Written through the descriptor that created the file: its name is not
+// opened a second time, so nothing put under it meanwhile is followed.
 void Ausgabensatz::schreiben(const std::string& datei, std::string_view bytes)
 {
-    bytesschreiben(anlegen(datei), bytes);
+    Handle handle(eintragen(datei));
+    bytesschreiben(handle, bytes);
 }
 
 void Ausgabensatz::uebernehmen()

@@ -47,6 +47,9 @@ public:
     void uebernehmen();
 
 private:
+    // Creates the temporary file of datei and lists it; its descriptor is open.
+    int eintragen(const std::string& datei);
+
     struct Ausgabe {
         std::string datei;
         std::string temporaer;
