@@ -3,8 +3,11 @@
 // the workbook, which repeats them so that the two can be matched. The texts
 // are out.txt's own, spelt as it has always spelt them.
 
+#include "textio/zahlformat.h"
+
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // A figure in fixed notation: its least width and its decimals.
@@ -12,6 +15,15 @@ struct Zahlform {
     int breite = 0;
     int dezimalen = 0;
 };
+
+// A value in its form as the report writes it, without the blanks that pad it.
+inline std::string Festgedruckt(double wert, Zahlform form)
+{
+    std::string text;
+    AppendFixed(text, wert, form.breite, form.dezimalen);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
 
 // An item of section 1: its label and how its value is written. A flag
 // (1.4, 1.6) is a single "0" or "1".

@@ -111,14 +111,6 @@ double textbreite(std::string_view text, bool fett = false)
 }
 
 // A figure as the report prints it, without its leading blanks.
-std::string festgedruckt(double wert, Zahlform form)
-{
-    std::string text;
-    AppendFixed(text, wert, form.breite, form.dezimalen);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
 std::string reellgedruckt(double wert)
 {
     std::string text;
@@ -196,7 +188,7 @@ public:
               lxw_format* format = nullptr)
     {
         if (format == nullptr)
-            format = festgedruckt(wert, form).find('E') != std::string::npos ? f.exponent2
+            format = Festgedruckt(wert, form).find('E') != std::string::npos ? f.exponent2
                      : form.dezimalen == 0                                 ? f.ganz
                                                                            : f.vierstellig;
         zahl(zeile, spalte, wert, format);
@@ -285,7 +277,7 @@ std::vector<double> berichtsbreiten(const Laufergebnis& e, const Personenspalten
     for (std::size_t c = 0; c < 16; ++c) {
         double breite = textbreite(kPositionsspalten[c].titel, true);
         for (std::int32_t p = 0; p < e.n; ++p)
-            breite = std::max(breite, textbreite(festgedruckt(e.positionszahlen[c][p], kPositionsspalten[c].form)));
+            breite = std::max(breite, textbreite(Festgedruckt(e.positionszahlen[c][p], kPositionsspalten[c].form)));
         breiten[s.erste + c] = breite;
     }
     return breiten;
@@ -745,12 +737,6 @@ struct Freigeben {
     void operator()(lxw_workbook* mappe) const { lxw_workbook_free(mappe); }
 };
 
-std::string ordnervon(const std::string& datei)
-{
-    const std::string::size_type schraegstrich = datei.rfind('/');
-    return schraegstrich == std::string::npos ? "." : datei.substr(0, schraegstrich + 1);
-}
-
 // The library does not look at the writes of the rows that it has already
 // handed to each sheet's scratch file; a failed one would leave a cut sheet in
 // a workbook that closes without complaint. A failed write whose reason is
@@ -788,13 +774,13 @@ void eigenschaftensetzen(lxw_workbook* mappe)
 void ArbeitsmappeSchreiben(const std::string& datei, const Laufergebnis& e, std::string_view soziogrammpng,
                            std::uint32_t zeilenjeblatt)
 {
-    // The constant-memory mode keeps each sheet's rows in a scratch file; they
-    // go into the target's folder, so the room they need is that of the result.
-    std::string ordner = ordnervon(datei);
+    // The constant-memory mode keeps each sheet's rows in a scratch file, which
+    // the library names and unlinks at once. They go to the system's temporary
+    // folder: a run killed in that instant leaves one there, not beside the
+    // outputs, where the next run would find a file it does not know.
     errno = 0;
     lxw_workbook_options optionen{};
     optionen.constant_memory = LXW_TRUE;
-    optionen.tmpdir = ordner.data();
     std::unique_ptr<lxw_workbook, Freigeben> mappe(workbook_new_opt(datei.c_str(), &optionen));
     if (!mappe)
         Fail(kZuWenigSpeicher);

@@ -1,7 +1,7 @@
 #include "zusatz/soziogrammdot.h"
 
+#include "run/berichtszellen.h"
 #include "textio/namen.h"
-#include "textio/zahlformat.h"
 
 #include <algorithm>
 #include <array>
@@ -84,12 +84,10 @@ std::string zahl(double wert)
 #endif
 }
 
-// A value as the report writes it, with the decimal comma of German text.
-std::string wieimbericht(double wert, int breite)
+// Item k of section 1 as the report writes it, with the decimal comma of German text.
+std::string wieimbericht(double wert, std::size_t k)
 {
-    std::string text;
-    AppendFixed(text, wert, breite, 4);
-    text.erase(0, text.find_first_not_of(' '));
+    std::string text = Festgedruckt(wert, kNetzmasse[k].form);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }
@@ -663,8 +661,8 @@ std::string beschriftung(const Netz& netz, const Zielscheibe* scheibe, bool selb
     linienlegende(legende, selbst);
     gruppenlegende(legende, netz, scheibe != nullptr);
     const std::string titel = "Soziogramm: " + std::to_string(netz.n) + " Personen";
-    const std::string werte = "1.1 Symmetrie " + wieimbericht(netz.symmetrie, 5) + " \u00B7 1.2 Verkn\u00FCpftheit " +
-                              wieimbericht(netz.verknuepftheit, 10);
+    const std::string werte = "1.1 Symmetrie " + wieimbericht(netz.symmetrie, 0) + " \u00B7 1.2 Verkn\u00FCpftheit " +
+                              wieimbericht(netz.verknuepftheit, 1);
 
     const Punkt bild = bildgroesse(netz, scheibe);
     double groesse = 11.0;  // of the legend; the title is half as large again
