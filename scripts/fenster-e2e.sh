@@ -37,8 +37,8 @@ program_pid=$!
 
 find_window
 
-# The button's middle, in the client area: 640+37, 400+12.
-xdotool mousemove --sync $((X + 677)) $((Y + 412)) click 1
+# The middle of the button's place in the client area: 640+37, 384+12.
+xdotool mousemove --sync $((X + 677)) $((Y + 396)) click 1
 
 status=0
 wait "$program_pid" || status=$?

@@ -24,19 +24,19 @@ find_window
 sleep 1
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix.png"
 
-# Rest the mouse on Edit1 (8,272; 89 by 21) until its tooltip shows; Qt shows
+# Rest the mouse on Edit1 (8,256; 89 by 21) until its tooltip shows; Qt shows
 # tooltips only in the active window, which needs the focus without a window
 # manager.
 xdotool windowfocus --sync "$window"
-xdotool mousemove --sync $((X + 50)) $((Y + 282))
+xdotool mousemove --sync $((X + 50)) $((Y + 266))
 sleep 2
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-tooltip.png"
-# Tick the sociogram's box (440,296) and open its view (504,320; 110 by 21),
-# once Edit1's tooltip, which covers the box, has gone.
-xdotool mousemove --sync $((X + 700)) $((Y + 250))
+# Tick the sociogram's box (448,238) and open its view (596,260; 110 by 21),
+# once Edit1's tooltip has gone.
+xdotool mousemove --sync $((X + 700)) $((Y + 150))
 sleep 1
-xdotool mousemove --sync $((X + 448)) $((Y + 306)) click 1
-xdotool mousemove --sync $((X + 560)) $((Y + 330)) click 1
+xdotool mousemove --sync $((X + 456)) $((Y + 248)) click 1
+xdotool mousemove --sync $((X + 650)) $((Y + 270)) click 1
 sleep 1
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-soziogramm.png"
 echo "window at ${X},${Y}, ${WIDTH} by ${HEIGHT}: $prefix.png, $prefix-tooltip.png, $prefix-soziogramm.png"

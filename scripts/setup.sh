@@ -20,7 +20,7 @@ packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev libbenchmark-d
           libxlsxwriter-dev libgraphviz-dev zlib1g-dev)
 if [ "$mode" = test ]; then
   packages+=(clang libclang-rt-14-dev python3-openpyxl python3-networkx
-            valgrind graphviz poppler-utils)
+            valgrind graphviz poppler-utils imagemagick)
 fi
 if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then
   packages+=(g++-aarch64-linux-gnu qemu-user-static googletest)

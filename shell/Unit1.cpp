@@ -16,8 +16,10 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "textio/fehler.h"
+#include "textio/oberflaeche.h"
 #include "textio/umwandlung.h"
 
 namespace {
@@ -60,37 +62,18 @@ void SetUpEdit(QLineEdit* edit, const QRect& place, const QString& text, const Q
     edit->setToolTip(toolTip);
 }
 
-QString DescriptionText()
+// One text of the table that the window shares with the page.
+QString Text(std::string_view name)
 {
-    const QStringList pieces{
-        QStringLiteral("Das Programm erlaubt es, verschiedene Kennwerte eines Beziehungsnetzes zu berechnen. Dazu muss eine "
-                       "Beziehungsmatrix in die Datei "),
-        QStringLiteral("in.txt"),
-        QStringLiteral(" eingegeben werden (diese kann z.B. aus Excel kopiert werden, wobei darauf geachtet werden muss, "
-                       "dass am Schluss das unsichtbare Absatzzeichen gelöscht werden muss). Die Matrix darf nur Zahlen enthalten, "
-                       "alle Zellen der Matrix müssen eine Zahl enthalten, zwischen den Zellen muss ein Leerschlag stehen und "
-                       "die Matrix muss quadratisch sein. Achten Sie darauf, dass nicht am Ende der Matrix leere Zellen oder "
-                       "ein Zeilenumbruch steht. Die Ausgabe erfolgt auf der Datei "),
-        QStringLiteral("out.txt"),
-        QStringLiteral(". Die Datei kann mit Hilfe von Excel geöffnet werden, indem man als Format "),
-        QStringLiteral("text"),
-        QStringLiteral(" wählt und dann Trennzeichen "),
-        QStringLiteral(";"),
-        QStringLiteral(" - oder falls man ein anderes Trennzeichen gewählt hat - dieses wählt. Die Ausgabe auf "),
-        QStringLiteral("out.txt"),
-        QStringLiteral(" wurde so gestaltet, dass das Einlesen mit Excel erleichtert wird. Wahlweise entstehen daneben "
-                       "out.xlsx, out.svg und out.pdf; eine Datei "),
-        QStringLiteral("namen.txt"),
-        QStringLiteral(" neben in.txt (freiwillig, ein Name je Zeile, in der Reihenfolge der Matrix) gibt den Personen ihre Namen."),
-    };
-    return pieces.join(QLatin1Char('"'));
+    const std::string_view text = Oberflaechentext(name);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The blanks put "x =" above Edit1 and "k =" above Edit2 once the label wraps.
 QString PowersText()
 {
-    return QStringLiteral("Hier können Sie eine Zahl x <> 0 eingeben = Gewicht für die Potenzen der ersten k Potenzen der "
-                          "Beziehungsmatrix (Wirkt sich auf 2.11. PZRSeGN und 2.12. PSRSeGN aus)")
-        + QString(24, u' ') + QStringLiteral("x =") + QString(28, u' ') + QStringLiteral("k =") + QString(2, u' ');
+    return Text("potenzen.hilfe") + QString(24, u' ') + Text("gewicht.marke") + QString(28, u' ') +
+           Text("potenzen.marke") + QString(2, u' ');
 }
 
 // The run may take a while; the cursor comes back on every way out of it.
@@ -108,7 +91,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       Label1(new QLabel(this)),
       Label2(new QLabel(this)),
-      Button1(new QPushButton(QStringLiteral("o.k."), this)),
+      Button1(new QPushButton(Text("ok"), this)),
       Edit1(new QLineEdit(this)),
       Label3(new QLabel(this)),
       Edit2(new QLineEdit(this)),
@@ -116,12 +99,13 @@ TForm1::TForm1(QWidget* parent)
       Label4(new QLabel(this)),
       Edit4(new QLineEdit(this)),
       Label5(new QLabel(this)),
-      CheckBox1(new QCheckBox(QStringLiteral("Zusätzlich als Arbeitsmappe speichern (out.xlsx)"), this)),
-      CheckBox2(new QCheckBox(QStringLiteral("Zusätzlich das Soziogramm zeichnen (out.svg, out.pdf)"), this)),
-      Label6(new QLabel(QStringLiteral("Ansicht:"), this)),
-      ComboBox1(new QComboBox(this))
+      CheckBox1(new QCheckBox(Text("arbeitsmappe.marke"), this)),
+      CheckBox2(new QCheckBox(Text("soziogramm.marke") + u' ' + Text("soziogramm.dateien"), this)),
+      Label6(new QLabel(Text("ansicht.marke") + u':', this)),
+      ComboBox1(new QComboBox(this)),
+      Label7(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("Quarvelin"));
+    setWindowTitle(Text("titel"));
     move(242, 178);
     resize(OuterSize);
     QPalette palette = this->palette();
@@ -129,53 +113,45 @@ TForm1::TForm1(QWidget* parent)
     setPalette(palette);
     setFont(WindowFont(11));
 
-    SetUpLabel(Label1, {8, 8, 699, 216}, Cream, DescriptionText(), true);
+    SetUpLabel(Label1, {8, 8, 699, 200}, Cream, Text("beschreibung"), true);
     Label1->setFont(WindowFont(16));
-    SetUpLabel(Label2, {16, 432, 691, 20}, palette.color(QPalette::ToolTipBase),
-               QStringLiteral("Ideen für die Weiterentwicklung dieses Programms können Sie schicken an quarvelin@example.org"),
-               true);
+    SetUpLabel(Label2, {16, 416, 691, 20}, palette.color(QPalette::ToolTipBase), Text("kontakt"), true);
     Label2->setFont(WindowFont(16));
-    SetUpLabel(Label3, {8, 232, 425, 39}, MoneyGreen, PowersText(), true);
-    SetUpLabel(Label4, {520, 352, 110, 13}, MoneyGreen, QStringLiteral("Trennzeichen Ausgabe"), false);
-    SetUpLabel(Label5, {8, 320, 424, 39}, MoneyGreen,
-               QStringLiteral("Hier können Sie ein Gewicht x <> 0 eingeben, welches die Anzahl der Beziehungen k-ten Grades "
-                              "mit x^k gewichtet - im Fall, dass die indirekten Beziehungen nur einmal gezählt werden "
-                              "(wirkt sich auf 2.16. IndBez aus)"),
-               true);
+    SetUpLabel(Label3, {8, 216, 425, 39}, MoneyGreen, PowersText(), true);
+    SetUpLabel(Label4, {520, 336, 110, 13}, MoneyGreen, Text("trennzeichen.marke"), false);
+    SetUpLabel(Label5, {8, 304, 424, 39}, MoneyGreen, Text("indgewicht.hilfe"), true);
 
-    // Unchecked at every start: the program keeps no state, and a user's own
-    // out.svg must not vanish unasked.
-    CheckBox2->setGeometry(440, 296, 290, 21);
-    CheckBox2->setToolTip(QStringLiteral("Zeichnet das Netz als Bild out.svg und out.pdf neben out.txt: ein Kreis je "
-                                         "Person, Pfeile für die Wahlen, gestrichelt die Ablehnungen, die Cliquen in "
-                                         "eigenen Farben"));
-    // The line of the box has no room left; the view sits below its text.
-    Label6->setGeometry(459, 322, 44, 17);
+    Button1->setGeometry(640, 384, 75, 25);
+    Button1->setDefault(true);
+    SetUpEdit(Edit1, {8, 256, 89, 21}, QStringLiteral("1"), Text("gewicht.tipp"));
+    SetUpEdit(Edit2, {104, 256, 121, 21}, QStringLiteral("n"), Text("potenzen.tipp"));
+    SetUpEdit(Edit3, {520, 352, 217, 21}, QStringLiteral(";"), Text("trennzeichen.tipp"));
+    SetUpEdit(Edit4, {8, 344, 217, 21}, QStringLiteral("1"), Text("indgewicht.tipp"));
+
+    // The outputs beside out.txt take the free column right of Label3 and
+    // Label5, above Label4. Both boxes are unchecked at every start: the
+    // program keeps no state, and a user's own out.xlsx or out.svg must not
+    // vanish unasked.
+    CheckBox1->setGeometry(448, 216, 289, 21);
+    CheckBox1->setToolTip(Text("arbeitsmappe.tipp"));
+    CheckBox2->setGeometry(448, 238, 289, 21);
+    CheckBox2->setToolTip(Text("soziogramm.tipp"));
+    // The view sits below its box's text; "Netz" at every start, like the
+    // command line's default.
+    Label6->setGeometry(467, 262, 128, 17);
     Label6->setBuddy(ComboBox1);  // names the field for screen readers
-    ComboBox1->setGeometry(504, 320, 110, 21);
-    ComboBox1->addItems({QStringLiteral("Netz"), QStringLiteral("Zielscheibe")});
-    ComboBox1->setToolTip(QStringLiteral("Netz: nach den Beziehungen angeordnet, jede Clique beieinander; "
-                                         "Zielscheibe: die am häufigsten Gewählten in der Mitte"));
+    ComboBox1->setGeometry(596, 260, 110, 21);
+    ComboBox1->addItems({Text("ansicht.netz"), Text("ansicht.zielscheibe")});
+    ComboBox1->setToolTip(Text("ansicht.tipp"));
     ComboBox1->setEnabled(false);
     Label6->setEnabled(false);
-
-    Button1->setGeometry(640, 400, 75, 25);
-    Button1->setDefault(true);
-    SetUpEdit(Edit1, {8, 272, 89, 21}, QStringLiteral("1"),
-              QStringLiteral("Potenzen der auf 1 zurückgesetzten Beziehungsmatrix (default = 1)"));
-    SetUpEdit(Edit2, {104, 272, 121, 21}, QStringLiteral("n"),
-              QStringLiteral("default = n (Anzahl der Personen des Netzes)"));
-    SetUpEdit(Edit3, {520, 368, 217, 21}, QStringLiteral(";"), QStringLiteral("Default = ;"));
-    SetUpEdit(Edit4, {8, 360, 217, 21}, QStringLiteral("1"), QStringLiteral("Default = 1"));
+    // The row from 284 to 305 stays free for one more output's box.
+    SetUpLabel(Label7, {448, 308, 289, 27}, Cream, Text("zusatz.hilfe"), true);
+    Label7->setToolTip(Text("namen.tipp"));
 
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
-    CheckBox1->setGeometry(440, 272, 290, 21);
-    CheckBox1->setToolTip(QStringLiteral("Speichert den Bericht zusätzlich als Arbeitsmappe out.xlsx: dieselben Zahlen "
-                                         "wie out.txt, als Zahlen in Tabellenblättern (Bericht, Indirekte "
-                                         "Beziehungen, Beziehungsmatrix)"));
-
     setTabOrder(Edit3, Edit4);
     setTabOrder(Edit4, CheckBox1);
     setTabOrder(CheckBox1, CheckBox2);

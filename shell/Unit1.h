@@ -30,13 +30,12 @@ public:
     QLabel* const Label4;
     QLineEdit* const Edit4;
     QLabel* const Label5;
-    // Unchecked at every start: a workbook of the user's own under that name
-    // must not vanish unasked.
-    QCheckBox* const CheckBox1;
-    QCheckBox* const CheckBox2;  // the sociogram out.svg and out.pdf beside out.txt
-    // The sociogram's view: "Netz" at every start, like the command line's default.
-    QLabel* const Label6;
-    QComboBox* const ComboBox1;
+    // The outputs beside out.txt, in the room the parameters leave free.
+    QCheckBox* const CheckBox1;  // the workbook out.xlsx
+    QCheckBox* const CheckBox2;  // the sociogram out.svg and out.pdf
+    QLabel* const Label6;        // names the sociogram's view
+    QComboBox* const ComboBox1;  // the sociogram's view
+    QLabel* const Label7;        // what the names file does for those outputs
 
     void Button1Click();
     void Edit1Change(const QString& text);

@@ -85,6 +85,8 @@ private slots:
     void init();
     void cleanup();
 
+    void controlsKeepTheirOriginalPlaces();
+    void extrasTakeOnlyFreeRoom();
     void labelTextFitsItsBox_data();
     void labelTextFitsItsBox();
     void blanksPutXAndKAboveTheirEdits();
@@ -141,10 +143,90 @@ void TestFenster::cleanup()
     folder_.reset();
 }
 
+void TestFenster::controlsKeepTheirOriginalPlaces()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The offscreen platform draws no frame: the outer size is the client's.
+    QCOMPARE(form.frameGeometry(), QRect(242, 178, 747, 480));
+
+    const QColor cream(255, 251, 240);
+    const QColor moneyGreen(192, 220, 192);
+    const QColor tooltip = form.palette().color(QPalette::ToolTipBase);
+    const struct {
+        const char* name;
+        const QWidget* control;
+        QRect place;
+        int pixelSize;
+        std::optional<QColor> colour;
+    } controls[] = {
+        {"Label1", form.Label1, {8, 8, 699, 200}, 16, cream},
+        {"Label2", form.Label2, {16, 416, 691, 20}, 16, tooltip},
+        {"Label3", form.Label3, {8, 216, 425, 39}, 11, moneyGreen},
+        {"Label4", form.Label4, {520, 336, 110, 13}, 11, moneyGreen},
+        {"Label5", form.Label5, {8, 304, 424, 39}, 11, moneyGreen},
+        {"Button1", form.Button1, {640, 384, 75, 25}, 11, std::nullopt},
+        {"Edit1", form.Edit1, {8, 256, 89, 21}, 11, std::nullopt},
+        {"Edit2", form.Edit2, {104, 256, 121, 21}, 11, std::nullopt},
+        {"Edit3", form.Edit3, {520, 352, 217, 21}, 11, std::nullopt},
+        {"Edit4", form.Edit4, {8, 344, 217, 21}, 11, std::nullopt},
+    };
+    QCOMPARE(form.palette().color(QPalette::Window), cream);
+    for (const auto& [name, control, place, pixelSize, colour] : controls) {
+        QVERIFY2(control->geometry() == place, name);
+        QVERIFY2(control->isVisible(), name);
+        QVERIFY2(control->font().pixelSize() == pixelSize, name);
+        if (colour)
+            QVERIFY2(control->palette().color(QPalette::Window) == *colour && control->autoFillBackground(), name);
+        // A click in the middle of the place reaches the control itself.
+        QVERIFY2(form.childAt(place.center()) == control, name);
+    }
+    const std::pair<const QLineEdit*, QString> edits[] = {
+        {form.Edit1, QStringLiteral("1")}, {form.Edit2, QStringLiteral("n")},
+        {form.Edit3, QStringLiteral(";")}, {form.Edit4, QStringLiteral("1")}};
+    for (const auto& [edit, text] : edits)
+        QCOMPARE(edit->text(), text);
+    QCOMPARE(form.Button1->text(), QStringLiteral("o.k."));
+    QCOMPARE(form.Label4->text(), QStringLiteral("Trennzeichen Ausgabe"));
+}
+
+void TestFenster::extrasTakeOnlyFreeRoom()
+{
+    TForm1 form;
+    form.CheckBox2->setChecked(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::pair<const char*, const QWidget*> originals[] = {
+        {"Label1", form.Label1}, {"Label2", form.Label2}, {"Label3", form.Label3}, {"Label4", form.Label4},
+        {"Label5", form.Label5}, {"Button1", form.Button1}, {"Edit1", form.Edit1}, {"Edit2", form.Edit2},
+        {"Edit3", form.Edit3}, {"Edit4", form.Edit4}};
+    const std::pair<const char*, const QWidget*> extras[] = {{"CheckBox1", form.CheckBox1},
+                                                             {"CheckBox2", form.CheckBox2},
+                                                             {"Label6", form.Label6},
+                                                             {"ComboBox1", form.ComboBox1},
+                                                             {"Label7", form.Label7}};
+    // One more output's box will need a row of its own in the same column.
+    const QRect room(448, 284, 289, 21);
+    for (const auto& [name, extra] : extras) {
+        const QRect place = extra->geometry();
+        QVERIFY2(extra->isVisible() && form.rect().contains(place), name);
+        QVERIFY2(extra->sizeHint().width() <= place.width(), name);
+        QVERIFY2(!place.intersects(room), name);
+        for (const auto& [originalName, original] : originals)
+            QVERIFY2(!place.intersects(original->geometry()),
+                     qPrintable(QStringLiteral("%1 covers %2").arg(name, originalName)));
+        for (const auto& [otherName, other] : extras)
+            QVERIFY2(other == extra || !place.intersects(other->geometry()), otherName);
+        QVERIFY2(!extra->toolTip().isEmpty() || extra == form.Label6, name);
+    }
+    QVERIFY(form.rect().contains(room));
+}
+
 void TestFenster::labelTextFitsItsBox_data()
 {
     QTest::addColumn<int>("label");
-    for (int label = 1; label <= 6; ++label)
+    for (int label = 1; label <= 7; ++label)
         QTest::addRow("Label%d", label) << label;
 }
 
@@ -153,7 +235,7 @@ void TestFenster::labelTextFitsItsBox()
     QFETCH(int, label);
     TForm1 form;
     const std::map<int, QLabel*> labels{
-        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}, {6, form.Label6}};
+        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}, {6, form.Label6}, {7, form.Label7}};
     const QLabel* const shown = labels.at(label);
 
     const QRect box = shown->contentsRect();
@@ -233,11 +315,16 @@ void TestFenster::helpTextsReadAsGerman()
     TForm1 form;
     const QString hilfe = form.Label1->text();
     for (const QString& teil : {QStringLiteral("verschiedene Kennwerte eines Beziehungsnetzes zu berechnen."),
+                                QStringLiteral("Beziehungsmatrix in die Datei \"in.txt\" eingegeben"),
                                 QStringLiteral("gelöscht werden muss). Die Matrix"),
-                                QStringLiteral("stehen und die Matrix"), QStringLiteral("out.xlsx, out.svg und out.pdf"),
-                                QStringLiteral("\"namen.txt\" neben in.txt (freiwillig, ein Name je Zeile")})
+                                QStringLiteral("stehen und die Matrix"), QStringLiteral("als Format \"text\" wählt"),
+                                QStringLiteral("Trennzeichen \";\" - oder")})
         QVERIFY2(hilfe.contains(teil), qPrintable(teil));
     QVERIFY(!hilfe.contains(QStringLiteral("  ")));
+    QVERIFY(hilfe.endsWith(QStringLiteral("dass das Einlesen mit Excel erleichtert wird.")));
+    // The outputs beside out.txt and the names file are explained beside their boxes.
+    QVERIFY(form.Label7->text().contains(QStringLiteral("namen.txt neben in.txt")));
+    QVERIFY(form.CheckBox2->toolTip().contains(QStringLiteral("jede Untergruppe in eigener Farbe")));
     QCOMPARE(form.Label2->text(), QStringLiteral("Ideen für die Weiterentwicklung dieses Programms können Sie schicken "
                                                  "an quarvelin@example.org"));
     QVERIFY(form.Label5->text().contains(QStringLiteral("mit x^k gewichtet - im Fall")));
