@@ -90,6 +90,7 @@ web() {
 webtests() {
   node --test web/tests/kern.test.mjs
   node --test web/tests/seite.test.mjs
+  node --test web/tests/texte.test.mjs
 }
 
 case "$mode" in

@@ -113,7 +113,7 @@ TForm1::TForm1(QWidget* parent)
     setPalette(palette);
     setFont(WindowFont(11));
 
-    SetUpLabel(Label1, {8, 8, 699, 200}, Cream, Text("beschreibung"), true);
+    SetUpLabel(Label1, {8, 8, 699, 200}, Cream, Text("einleitung") + u' ' + Text("beschreibung"), true);
     Label1->setFont(WindowFont(16));
     SetUpLabel(Label2, {16, 416, 691, 20}, palette.color(QPalette::ToolTipBase), Text("kontakt"), true);
     Label2->setFont(WindowFont(16));

@@ -9,9 +9,10 @@ namespace {
 
 constexpr std::array kTexte{
     Texteintrag{"titel", "Quarvelin"},
+    Texteintrag{"einleitung", "Das Programm erlaubt es, verschiedene Kennwerte eines Beziehungsnetzes zu berechnen."},
+    // The window's help goes on after the opening; the page has files chosen instead.
     Texteintrag{"beschreibung",
-                "Das Programm erlaubt es, verschiedene Kennwerte eines Beziehungsnetzes zu berechnen. Dazu muss eine "
-                "Beziehungsmatrix in die Datei \"in.txt\" eingegeben werden (diese kann z.B. aus Excel kopiert werden, "
+                "Dazu muss eine Beziehungsmatrix in die Datei \"in.txt\" eingegeben werden (diese kann z.B. aus Excel kopiert werden, "
                 "wobei darauf geachtet werden muss, dass am Schluss das unsichtbare Absatzzeichen gelöscht werden "
                 "muss). Die Matrix darf nur Zahlen enthalten, alle Zellen der Matrix müssen eine Zahl enthalten, "
                 "zwischen den Zellen muss ein Leerschlag stehen und die Matrix muss quadratisch sein. Achten Sie "

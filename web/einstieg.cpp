@@ -5,6 +5,7 @@
 
 #include "run/fortschritt.h"
 #include "textio/fehler.h"
+#include "textio/oberflaeche.h"
 #include "textio/umwandlung.h"
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/ausgabedateien.h"
@@ -104,6 +105,14 @@ EMSCRIPTEN_KEEPALIVE const char* quarvelin_soziogramm_dot(int art)
     if (letztes && letztes->art == Berichtsart::Vollstaendig)
         dot = SoziogrammDot(*letztes, art == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz);
     return dot.c_str();
+}
+
+// The texts the page shares with the window, as one JSON object: the page's
+// build puts them into its HTML.
+EMSCRIPTEN_KEEPALIVE const char* quarvelin_oberflaechentexte()
+{
+    static const std::string json = OberflaechentexteJson();
+    return json.c_str();
 }
 
 }  // extern "C"

@@ -1,9 +1,11 @@
 // Puts the page together as one file: styles, the core, Graphviz and the
 // scripts inline, under a policy that lets it reach nothing outside itself.
+// The texts it shares with the window come from the core's table.
 //   node bauen.mjs ZIEL.html quarvelin-kern.js viz-global.js
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const [ziel, kernDatei, vizDatei] = process.argv.slice(2);
@@ -17,6 +19,12 @@ function roh(name, text) {
     throw new Error(`${name} enthält </script oder <!-- und kann nicht eingebettet werden`);
   return text;
 }
+
+// The table of texts, from the module itself, so the page says what the window says.
+const kern = await createRequire(import.meta.url)(resolve(kernDatei))();
+const texte = JSON.parse(kern.UTF8ToString(kern._quarvelin_oberflaechentexte()));
+// Fit for both element content and a quoted attribute.
+const html = (text) => text.replace(/[&<>"]/g, (z) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[z]);
 
 const seite = roh('seite.js', lesen(join(hier, 'seite.js')));
 const stil = lesen(join(hier, 'seite.css'));
@@ -42,9 +50,13 @@ const ersetzungen = {
   '@ARBEITER@': roh('arbeiter.js', lesen(join(hier, 'arbeiter.js'))),
   '@SEITE@': seite,
 };
-const html = lesen(join(hier, 'seite.html')).replace(/@[A-Z]+@/g, (platz) => {
+// @NAME@ is a piece of the page, @T:name@ a text of the table.
+const ganz = lesen(join(hier, 'seite.html')).replace(/@(?:[A-Z]+|T:[a-z.]+)@/g, (platz) => {
+  const name = platz.slice(3, -1);
+  if (platz.startsWith('@T:') && Object.hasOwn(texte, name))
+    return html(texte[name]);
   if (!(platz in ersetzungen))
     throw new Error(`unbekannter Platzhalter ${platz}`);
   return ersetzungen[platz];
 });
-writeFileSync(ziel, html);
+writeFileSync(ziel, ganz);
