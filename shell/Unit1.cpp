@@ -76,6 +76,29 @@ QString PowersText()
            Text("potenzen.marke") + QString(2, u' ');
 }
 
+// The outputs beside out.txt take the free column right of Label3 and
+// Label5, above Label4. Both boxes are unchecked at every start: the program
+// keeps no state, and a user's own out.xlsx or out.svg must not vanish unasked.
+void SetUpOutputs(TForm1& form)
+{
+    form.CheckBox1->setGeometry(448, 216, 289, 21);
+    form.CheckBox1->setToolTip(Text("arbeitsmappe.tipp"));
+    form.CheckBox2->setGeometry(448, 238, 289, 21);
+    form.CheckBox2->setToolTip(Text("soziogramm.tipp"));
+    // The view sits below its box's text; "Netz" at every start, like the
+    // command line's default.
+    form.Label6->setGeometry(467, 262, 128, 17);
+    form.Label6->setBuddy(form.ComboBox1);  // names the field for screen readers
+    form.ComboBox1->setGeometry(596, 260, 110, 21);
+    form.ComboBox1->addItems({Text("ansicht.netz"), Text("ansicht.zielscheibe")});
+    form.ComboBox1->setToolTip(Text("ansicht.tipp"));
+    form.ComboBox1->setEnabled(false);
+    form.Label6->setEnabled(false);
+    // The row from 284 to 305 stays free for one more output's box.
+    SetUpLabel(form.Label7, {448, 308, 289, 27}, Cream, Text("zusatz.hilfe"), true);
+    form.Label7->setToolTip(Text("namen.tipp"));
+}
+
 // The run may take a while; the cursor comes back on every way out of it.
 class BusyCursor {
 public:
@@ -128,26 +151,7 @@ TForm1::TForm1(QWidget* parent)
     SetUpEdit(Edit3, {520, 352, 217, 21}, QStringLiteral(";"), Text("trennzeichen.tipp"));
     SetUpEdit(Edit4, {8, 344, 217, 21}, QStringLiteral("1"), Text("indgewicht.tipp"));
 
-    // The outputs beside out.txt take the free column right of Label3 and
-    // Label5, above Label4. Both boxes are unchecked at every start: the
-    // program keeps no state, and a user's own out.xlsx or out.svg must not
-    // vanish unasked.
-    CheckBox1->setGeometry(448, 216, 289, 21);
-    CheckBox1->setToolTip(Text("arbeitsmappe.tipp"));
-    CheckBox2->setGeometry(448, 238, 289, 21);
-    CheckBox2->setToolTip(Text("soziogramm.tipp"));
-    // The view sits below its box's text; "Netz" at every start, like the
-    // command line's default.
-    Label6->setGeometry(467, 262, 128, 17);
-    Label6->setBuddy(ComboBox1);  // names the field for screen readers
-    ComboBox1->setGeometry(596, 260, 110, 21);
-    ComboBox1->addItems({Text("ansicht.netz"), Text("ansicht.zielscheibe")});
-    ComboBox1->setToolTip(Text("ansicht.tipp"));
-    ComboBox1->setEnabled(false);
-    Label6->setEnabled(false);
-    // The row from 284 to 305 stays free for one more output's box.
-    SetUpLabel(Label7, {448, 308, 289, 27}, Cream, Text("zusatz.hilfe"), true);
-    Label7->setToolTip(Text("namen.tipp"));
+    SetUpOutputs(*this);
 
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, Edit2);
