@@ -102,25 +102,6 @@ std::string Meldung(const std::function<void()>& aufruf)
     return {};
 }
 
-struct Ausgang {
-    std::string bericht;
-    std::string fehler;
-};
-
-// A run in the current folder of the process, switched to a fresh one.
-Ausgang ImOrdner(const std::string& eingabe, const std::function<void()>& lauf)
-{
-    TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", eingabe);
-    const fs::path zurueck = fs::current_path();
-    fs::current_path(folder.path());
-    Ausgang ausgang;
-    ausgang.fehler = Meldung(lauf);
-    fs::current_path(zurueck);
-    ausgang.bericht = ReadBytes(folder.path() / "out.txt");
-    return ausgang;
-}
-
 std::size_t AnzahlThreads()
 {
     std::size_t anzahl = 0;
@@ -221,8 +202,8 @@ TEST(Hintergrundarbeit, AnOverflowInAPoolWorkerEndsTheRunAsInAPlainRun)
         SCOPED_TRACE(seed);
         const std::string eingabe = ZufallsNetz(30, 0.9, seed, 1000000000, 2147483647);
         const Parametertexte texte{"", "200", "", ""};
-        const Ausgang schnell = ImOrdner(eingabe, [&] { Analyse(texte); });
-        const Ausgang literal = ImOrdner(eingabe, [&] { LiteralAnalyse(texte); });
+        const Laufausgang schnell = LaufImOrdner(eingabe, [&] { Analyse(texte); });
+        const Laufausgang literal = LaufImOrdner(eingabe, [&] { LiteralAnalyse(texte); });
         EXPECT_EQ(schnell.fehler, "Gleitkommaüberlauf");
         EXPECT_EQ(schnell.fehler, literal.fehler);
         EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
@@ -275,7 +256,7 @@ TEST(Hintergrundarbeit, AFaultInABackgroundSolveEndsTheRun)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         testloeser = fall.loeser;
-        const Ausgang a = ImOrdner("0 2 1\n1 0 1\n0 1 0", [] { AnalyseMitSchritten({}, eigenschritte); });
+        const Laufausgang a = LaufImOrdner("0 2 1\n1 0 1\n0 1 0", [] { AnalyseMitSchritten({}, eigenschritte); });
         EXPECT_EQ(a.fehler, fall.meldung);
     }
     testloeser = EigenSolve;
@@ -315,7 +296,7 @@ TEST(Hintergrundarbeit, ARunThatEndsEarlyStopsItsSolves)
 {
     const std::size_t vorher = AnzahlThreads();
     for (int lauf = 1; lauf <= 3; ++lauf) {
-        const Ausgang a = ImOrdner("0 1\n1 0", [] { AnalyseMitSchritten({}, abbrechendeschritte); });
+        const Laufausgang a = LaufImOrdner("0 1\n1 0", [] { AnalyseMitSchritten({}, abbrechendeschritte); });
         EXPECT_EQ(a.fehler, "Abbruch");
     }
     const auto spaetestens = std::chrono::steady_clock::now() + 20s;
