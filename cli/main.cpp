@@ -79,6 +79,9 @@ private:
     bool angezeigt_ = false;
 };
 
+// A failure on standard error, a bare I/O error number explained below it.
+void Melden(const std::string& text) { std::fprintf(stderr, "%s\n", MitErklaerung(text).c_str()); }
+
 int BadUsage(const std::string& why)
 {
     std::fprintf(stderr, "quarvelin-cli: %s\nMehr mit --help.\n", why.c_str());
@@ -91,7 +94,7 @@ int Ausgeben(std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fprintf(stderr, "quarvelin-cli: %s\n", DisplayText(IoMessage(IoCodeOf(errno))).c_str());
+        Melden("quarvelin-cli: " + DisplayText(IoMessage(IoCodeOf(errno))));
         return 1;
     }
     return 0;
@@ -168,8 +171,7 @@ int main(int argc, char** argv)
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        std::fprintf(stderr, "quarvelin-cli: Ordner %s: %s\n", folder.c_str(),
-                     DisplayText(IoMessage(IoCodeOf(errno))).c_str());
+        Melden("quarvelin-cli: Ordner " + folder + ": " + DisplayText(IoMessage(IoCodeOf(errno))));
         return 1;
     }
     // Names are resolved in the run's folder, so only after -C.
@@ -182,7 +184,7 @@ int main(int argc, char** argv)
         AnalyseMitZusaetzen(texte, zusaetze);
     } catch (...) {
         anzeige.loeschen();
-        std::fprintf(stderr, "%s\n", DisplayText(MessageOf(std::current_exception())).c_str());
+        Melden(DisplayText(MessageOf(std::current_exception())));
         return 1;
     }
     return 0;

@@ -188,6 +188,8 @@ void TForm1::Button1Click()
         {
             const BusyCursor busy;
             Zusatzausgaben zusaetze;
+            // A second window in the folder waits for the first one's run.
+            zusaetze.warten = true;
             if (CheckBox1->isChecked())
                 zusaetze.arbeitsmappe = "out.xlsx";
             if (CheckBox2->isChecked()) {
@@ -205,7 +207,7 @@ void TForm1::Button1Click()
         message = MessageOf(std::current_exception());
     }
     const std::string title = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
-    showFailure(QString::fromStdString(title), QString::fromStdString(DisplayText(message)));
+    showFailure(QString::fromStdString(title), QString::fromStdString(MitErklaerung(DisplayText(message))));
 }
 
 void TForm1::Edit1Change(const QString& text) { texte_.gewicht = text.toStdString(); }

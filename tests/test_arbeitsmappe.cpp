@@ -50,16 +50,6 @@ void Pruefen(const fs::path& folder, const std::string& mappe, std::uint32_t zei
     EXPECT_EQ(Python(args, ausgabe), 0) << ausgabe;
 }
 
-// Runs the analysis in folder in this process, as the window does.
-class ImOrdner {
-public:
-    explicit ImOrdner(const fs::path& folder) : zurueck_(fs::current_path()) { fs::current_path(folder); }
-    ~ImOrdner() { fs::current_path(zurueck_); }
-
-private:
-    fs::path zurueck_;
-};
-
 std::vector<std::string> Dateien(const fs::path& folder)
 {
     std::vector<std::string> namen;

@@ -111,7 +111,8 @@ TEST(Kommandozeile, AFailedWriteToStandardOutputIsNoSuccess)
         SCOPED_TRACE(option);
         const CliErgebnis e = RunCli(folder.path(), {option}, false, "/dev/full");
         EXPECT_EQ(e.status, 1);
-        EXPECT_EQ(e.fehler, "quarvelin-cli: E/A-Fehler 28.\n");
+        EXPECT_EQ(e.fehler, "quarvelin-cli: E/A-Fehler 28.\nDer Datenträger ist voll: schaffen Sie Platz oder arbeiten "
+                            "Sie in einem anderen Ordner.\n");
     }
 }
 
@@ -235,6 +236,9 @@ TEST(Ausgabenamen, ANameTheRunMayNotWriteIsRefusedBeforeAnythingIsTouched)
         {"one output the other's temporary name", nichts,
          {"--soziogramm", "a.svg", "--arbeitsmappe", ".a.svg.quarvelin-tmp"},
          "Ausgaben .a.svg.quarvelin-tmp und a.svg: die eine ist der Zwischenname der anderen"},
+        // The system takes in.txt/.. as a folder only where in.txt is one.
+        {"a folder part through a file", nichts, {"--soziogramm", "in.txt/../x.svg"},
+         "Ausgabe in.txt/../x.svg: ihr Ordner in.txt/../ führt durch eine Datei"},
         {"a folder", [](const fs::path& o) { fs::create_directory(o / "m.xlsx"); }, {"--arbeitsmappe", "m.xlsx"},
          "Ausgabe m.xlsx: dort liegt ein Ordner"},
         {"a named pipe", [](const fs::path& o) { ASSERT_EQ(::mkfifo((o / "s.svg").c_str(), 0600), 0); },
@@ -360,7 +364,7 @@ TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
         // out.txt takes 9 KB, the picture 4 KB, the workbook 41 KB.
         {"the workbook meets the file-size limit", "ulimit -f 20",
          {"--soziogramm", "s.svg", "--arbeitsmappe", "m.xlsx"},
-         "E/A-Fehler 27.\n"},
+         "E/A-Fehler 27.\nDie Datei wird größer, als das System hier erlaubt (eine Grenze der Dateigröße).\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);

@@ -1,6 +1,7 @@
 // The run as a user meets it: quarvelin-cli in a folder with an in.txt.
 
 #include "testhilfe.h"
+#include "textio/fehler.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +34,26 @@ struct Lauf {
     bool berichtDa = false;
 };
 
-// aufVollePlatte: out.txt is /dev/full, whose bytes are not read back.
+// aufVollePlatte: every write to out.txt fails as on a full disk.
 Lauf Analysieren(const std::string& eingabe, const std::vector<std::string>& args = {}, bool aufVollePlatte = false)
 {
     TempFolder folder;
     WriteBytes(folder.path() / "in.txt", eingabe);
-    if (aufVollePlatte)
-        fs::create_symlink("/dev/full", folder.path() / "out.txt");
+    std::optional<Umgebungsvariable> vorladen;
+    std::optional<Umgebungsvariable> voll;
+    if (aufVollePlatte) {
+        vorladen.emplace("LD_PRELOAD", QUARVELIN_VOLLPLATTE);
+        voll.emplace("QUARVELIN_VOLLPLATTE", "out.txt");
+    }
     Lauf lauf;
     lauf.ergebnis = RunCli(folder.path(), args);
     lauf.berichtDa = fs::exists(folder.path() / "out.txt");
-    if (!aufVollePlatte)
-        lauf.bericht = ReadBytes(folder.path() / "out.txt");
+    lauf.bericht = ReadBytes(folder.path() / "out.txt");
     return lauf;
 }
 
-std::string Meldung(const std::string& text) { return text + "\n"; }
+// What the command line writes to standard error for a failure's text.
+std::string Meldung(const std::string& text) { return MitErklaerung(text) + "\n"; }
 
 TEST(Lauf, ReadingRulesDecideWhetherTheMatrixIsSquare)
 {
@@ -127,6 +132,9 @@ TEST(Lauf, FailuresEndTheRunWhereTheyHappen)
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
+        // A statically linked program takes no preloaded library.
+        if (fall.aufVollePlatte && !std::string(QUARVELIN_CLI_EMULATOR).empty())
+            continue;
         const Lauf lauf = Analysieren(fall.eingabe, fall.args, fall.aufVollePlatte);
         EXPECT_EQ(lauf.ergebnis.status, 1);
         EXPECT_EQ(lauf.ergebnis.fehler, Meldung(fall.meldung));

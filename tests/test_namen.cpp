@@ -21,18 +21,6 @@ namespace fs = std::filesystem;
 
 const std::string kDreiPersonen = "0 2 0\r\n1 0 1\r\n0 0 0";
 
-// Runs the current folder's analysis in folder and comes back.
-class ImOrdner {
-public:
-    explicit ImOrdner(const fs::path& folder) : zurueck_(fs::current_path()) { fs::current_path(folder); }
-    ~ImOrdner() { fs::current_path(zurueck_); }
-    ImOrdner(const ImOrdner&) = delete;
-    ImOrdner& operator=(const ImOrdner&) = delete;
-
-private:
-    fs::path zurueck_;
-};
-
 TEST(Namensdatei, EncodingsLineEndsAndBlanks)
 {
     struct Fall {

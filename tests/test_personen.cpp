@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -187,9 +189,21 @@ TEST_F(Personen, MengeausgebenMeldetSchreibfehler)
     integervektor gross(40);
     for (std::int32_t i = 0; i < 40; ++i)
         gross[i] = 1000 + i;
-    OpenReport("/dev/full");
+    TempFolder ordner;
+    OpenReport((ordner.path() / "out.txt").string());
     CheckResult();
-    EXPECT_THROW(mengeausgeben(gross, 40), Failure);
+    {
+        // No byte may go to the file: its writes fail as at a file-size limit.
+        const auto alt = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze{};
+        ::getrlimit(RLIMIT_FSIZE, &grenze);
+        rlimit keine = grenze;
+        keine.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &keine);
+        EXPECT_THROW(mengeausgeben(gross, 40), Failure);
+        ::setrlimit(RLIMIT_FSIZE, &grenze);
+        std::signal(SIGXFSZ, alt);
+    }
     CloseText(ReportRecord());
 }
 

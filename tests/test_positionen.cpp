@@ -13,24 +13,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Runs the analysis in a fresh folder; returns out.txt, the run's data stays behind.
 std::string Analysieren(const std::string& eingabe, const Parametertexte& texte = {})
 {
-    TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", eingabe);
-    const fs::path zurueck = fs::current_path();
-    fs::current_path(folder.path());
-    std::string fehler;
-    try {
-        Analyse(texte);
-    } catch (const Failure& f) {
-        fehler = f.what();
-    }
-    fs::current_path(zurueck);
-    EXPECT_EQ(fehler, "");
-    return ReadBytes(folder.path() / "out.txt");
+    const Laufausgang ausgang = LaufImOrdner(eingabe, [&] { Analyse(texte); });
+    EXPECT_EQ(ausgang.fehler, "");
+    return ausgang.bericht;
 }
 
 std::string Zeile(const std::string& bericht, int nummer)

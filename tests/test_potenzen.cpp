@@ -37,23 +37,15 @@ struct Ausgang {
 
 Ausgang Lauf(Laufeingang analyse, const std::string& eingabe, const std::string& potenzen)
 {
-    TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", eingabe);
-    const fs::path zurueck = fs::current_path();
-    fs::current_path(folder.path());
     Ausgang ausgang;
     SetFortschrittsmelder([&ausgang](std::string_view schritt, std::int64_t erledigt, std::int64_t) {
         if (schritt == "Potenzen der zurückgesetzten Matrix")
             ausgang.erreicht = std::max(ausgang.erreicht, erledigt);
     });
-    try {
-        analyse({"", potenzen, "", ""}, {});
-    } catch (const Failure& f) {
-        ausgang.fehler = f.what();
-    }
+    const Laufausgang lauf = LaufImOrdner(eingabe, [&] { analyse({"", potenzen, "", ""}, {}); });
     SetFortschrittsmelder(nullptr);
-    fs::current_path(zurueck);
-    ausgang.bericht = ReadBytes(folder.path() / "out.txt");
+    ausgang.bericht = lauf.bericht;
+    ausgang.fehler = lauf.fehler;
     return ausgang;
 }
 

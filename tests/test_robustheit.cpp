@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -100,25 +101,6 @@ std::string Meldung(const std::function<void()>& aufruf)
         return MessageOf(std::current_exception());
     }
     return {};
-}
-
-struct Ausgang {
-    std::string bericht;
-    std::string fehler;
-};
-
-// A run in the current folder of the process, switched to a fresh one.
-Ausgang ImOrdner(const std::string& eingabe, const std::function<void()>& lauf)
-{
-    TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", eingabe);
-    const fs::path zurueck = fs::current_path();
-    fs::current_path(folder.path());
-    Ausgang ausgang;
-    ausgang.fehler = Meldung(lauf);
-    fs::current_path(zurueck);
-    ausgang.bericht = ReadBytes(folder.path() / "out.txt");
-    return ausgang;
 }
 
 std::size_t AnzahlThreads()
@@ -221,8 +203,8 @@ TEST(Hintergrundarbeit, AnOverflowInAPoolWorkerEndsTheRunAsInAPlainRun)
         SCOPED_TRACE(seed);
         const std::string eingabe = ZufallsNetz(30, 0.9, seed, 1000000000, 2147483647);
         const Parametertexte texte{"", "200", "", ""};
-        const Ausgang schnell = ImOrdner(eingabe, [&] { Analyse(texte); });
-        const Ausgang literal = ImOrdner(eingabe, [&] { LiteralAnalyse(texte); });
+        const Laufausgang schnell = LaufImOrdner(eingabe, [&] { Analyse(texte); });
+        const Laufausgang literal = LaufImOrdner(eingabe, [&] { LiteralAnalyse(texte); });
         EXPECT_EQ(schnell.fehler, "Gleitkommaüberlauf");
         EXPECT_EQ(schnell.fehler, literal.fehler);
         EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
@@ -275,7 +257,7 @@ TEST(Hintergrundarbeit, AFaultInABackgroundSolveEndsTheRun)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         testloeser = fall.loeser;
-        const Ausgang a = ImOrdner("0 2 1\n1 0 1\n0 1 0", [] { AnalyseMitSchritten({}, eigenschritte); });
+        const Laufausgang a = LaufImOrdner("0 2 1\n1 0 1\n0 1 0", [] { AnalyseMitSchritten({}, eigenschritte); });
         EXPECT_EQ(a.fehler, fall.meldung);
     }
     testloeser = EigenSolve;
@@ -315,7 +297,7 @@ TEST(Hintergrundarbeit, ARunThatEndsEarlyStopsItsSolves)
 {
     const std::size_t vorher = AnzahlThreads();
     for (int lauf = 1; lauf <= 3; ++lauf) {
-        const Ausgang a = ImOrdner("0 1\n1 0", [] { AnalyseMitSchritten({}, abbrechendeschritte); });
+        const Laufausgang a = LaufImOrdner("0 1\n1 0", [] { AnalyseMitSchritten({}, abbrechendeschritte); });
         EXPECT_EQ(a.fehler, "Abbruch");
     }
     const auto spaetestens = std::chrono::steady_clock::now() + 20s;
@@ -538,7 +520,7 @@ TEST(Fehlermeldungen, TheCommandLineSaysWhatWentWrongAndKeepsOutTxt)
          {"-C", "verboten"}, true, RLIM_INFINITY, "quarvelin-cli: Ordner verboten: Dateizugriff verweigert.\n",
          "OLD\r\n"},
         {"a file-size limit", [](const fs::path&) {}, {}, false, 1000,
-         "E/A-Fehler " + std::to_string(EFBIG) + ".\n", bericht.substr(0, 1000)},
+         MitErklaerung("E/A-Fehler " + std::to_string(EFBIG) + ".") + "\n", bericht.substr(0, 1000)},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -553,6 +535,78 @@ TEST(Fehlermeldungen, TheCommandLineSaysWhatWentWrongAndKeepsOutTxt)
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.fehler, fall.meldung);
         EXPECT_TRUE(ReadBytes(folder.path() / "out.txt") == fall.outtxt) << "out.txt changed";
+    }
+}
+
+TEST(Fehlermeldungen, ABareErrorNumberIsExplainedOnALineOfItsOwn)
+{
+    const std::string voll =
+        "\nDer Datenträger ist voll: schaffen Sie Platz oder arbeiten Sie in einem anderen Ordner.";
+    const std::string belegt = "\nEin anderer Lauf in diesem Ordner (oder ein anderes Programm) benutzt out.txt gerade: "
+                               "warten Sie, bis er fertig ist, und versuchen Sie es dann noch einmal.";
+    struct Fall {
+        std::string text;
+        std::string erklaerung;  // appended to the text
+    };
+    const Fall faelle[] = {
+        {IoMessage(IoCodeOf(ENOSPC)), voll},
+        {DisplayText(IoMessage(IoCodeOf(ENOSPC))), voll},
+        {"namen.txt: " + DisplayText(IoMessage(IoCodeOf(ENOSPC))), voll},
+        {"quarvelin-cli: Ordner x: " + IoMessage(IoCodeOf(EWOULDBLOCK)), belegt},
+        {IoMessage(IoCodeOf(EFBIG)),
+         "\nDie Datei wird größer, als das System hier erlaubt (eine Grenze der Dateigröße)."},
+        // The table's own codes and numbers that it does not explain.
+        {IoMessage(kNichtZumLesenGeoeffnet), ""},
+        {IoMessage(kNichtZumSchreibenGeoeffnet), ""},
+        {IoMessage(IoCodeOf(ENOENT)), ""},
+        {IoMessage(IoCodeOf(ENETUNREACH)), ""},
+        // Texts that only look like it.
+        {"E/A-Fehler 28 ist kein gültiger Integerwert", ""},
+        {"'E/A-Fehler 28' ist kein gültiger Gleitkommawert.", ""},
+        {"Gewicht E/A-Fehler 28", ""},
+        {"E/A-Fehler 2800000000000000000000", ""},
+        {"E/A-Fehler ", ""},
+        {"", ""},
+    };
+    for (const Fall& fall : faelle)
+        EXPECT_EQ(MitErklaerung(fall.text), fall.text + fall.erklaerung) << fall.text;
+}
+
+TEST(Bericht, OutTxtThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    using Vorbereitung = std::function<void(const fs::path&)>;
+    struct Fall {
+        const char* name;
+        Vorbereitung vorbereiten;
+    };
+    int leser = -1;
+    const Fall faelle[] = {
+        {"a named pipe nobody reads", [](const fs::path& o) { ASSERT_EQ(::mkfifo((o / "out.txt").c_str(), 0600), 0); }},
+        {"a named pipe with a reader",
+         [&](const fs::path& o) {
+             ASSERT_EQ(::mkfifo((o / "out.txt").c_str(), 0600), 0);
+             leser = ::open((o / "out.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             ASSERT_GE(leser, 0);
+         }},
+        {"a link to a device", [](const fs::path& o) { fs::create_symlink("/dev/null", o / "out.txt"); }},
+        {"a link to a full device", [](const fs::path& o) { fs::create_symlink("/dev/full", o / "out.txt"); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", "0 1\r\n1 0");
+        WriteBytes(folder.path() / "s.dot", "alt");
+        fall.vorbereiten(folder.path());
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", "s.dot"});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler, "Dateizugriff verweigert.\n");
+        EXPECT_EQ(ReadBytes(folder.path() / "s.dot"), "alt") << "the old output went";
+        if (leser >= 0) {
+            char byte = 0;
+            EXPECT_EQ(::read(leser, &byte, 1), 0) << "the pipe got the report";
+            ::close(leser);
+            leser = -1;
+        }
     }
 }
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 using Matrix = std::vector<std::vector<int>>;
 
 struct Netzfall {
@@ -76,15 +74,9 @@ Netzfall NaechstesNetz(std::mt19937& zufall, int n)
 // The run's result for a network, made in a folder of its own.
 Laufergebnis Ergebnisvon(const Netzfall& fall)
 {
-    TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", AlsEingabe(fall.m));
-    const fs::path zurueck = fs::current_path();
-    fs::current_path(folder.path());
     Laufergebnis ergebnis;
     // Few powers: the dense large networks would overflow them, and the picture needs none.
-    const std::string fehler = FehlermeldungVon([&] { ergebnis = Analyse({"", "3", "", ""}); });
-    fs::current_path(zurueck);
-    EXPECT_EQ(fehler, "");
+    EXPECT_EQ(LaufImOrdner(AlsEingabe(fall.m), [&] { ergebnis = Analyse({"", "3", "", ""}); }).fehler, "");
     ergebnis.namen = fall.namen;
     return ergebnis;
 }

@@ -14,28 +14,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Ausgang {
-    std::string bericht;
-    std::string fehler;
-};
-
-Ausgang Lauf(Laufeingang analyse, const std::string& eingabe, const Parametertexte& texte)
+Laufausgang Lauf(Laufeingang analyse, const std::string& eingabe, const Parametertexte& texte)
 {
-    TempFolder folder;
-    WriteBytes(folder.path() / "in.txt", eingabe);
-    const fs::path zurueck = fs::current_path();
-    fs::current_path(folder.path());
-    Ausgang ausgang;
-    try {
-        analyse(texte, {});
-    } catch (const Failure& f) {
-        ausgang.fehler = f.what();
-    }
-    fs::current_path(zurueck);
-    ausgang.bericht = ReadBytes(folder.path() / "out.txt");
-    return ausgang;
+    return LaufImOrdner(eingabe, [&] { analyse(texte, {}); });
 }
 
 TEST(Vergleich, FastAndPlainRunsWriteTheSameBytes)
@@ -46,8 +27,8 @@ TEST(Vergleich, FastAndPlainRunsWriteTheSameBytes)
         const auto [eingabe, texte] = NaechsterZufallsfall(zufall, fall);
         SCOPED_TRACE("case " + std::to_string(fall) + ": gewicht='" + texte.gewicht +
                      "' potenzen='" + texte.potenzen + "' indgewicht='" + texte.indgewicht + "'");
-        const Ausgang schnell = Lauf(Analyse, eingabe, texte);
-        const Ausgang literal = Lauf(LiteralAnalyse, eingabe, texte);
+        const Laufausgang schnell = Lauf(Analyse, eingabe, texte);
+        const Laufausgang literal = Lauf(LiteralAnalyse, eingabe, texte);
         EXPECT_EQ(schnell.fehler, literal.fehler);
         EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
         fehlschlaege += schnell.fehler.empty() ? 0 : 1;
@@ -79,8 +60,8 @@ TEST(Vergleich, RepeatingPowersGiveTheSameBytesAsEveryPass)
             for (const char* x : {"", "-1", "2"}) {
                 SCOPED_TRACE(std::string(fall.name) + ", k = " + k + ", x = " + x);
                 const Parametertexte texte{x, k, "", ""};
-                const Ausgang schnell = Lauf(Analyse, fall.eingabe, texte);
-                const Ausgang literal = Lauf(LiteralAnalyse, fall.eingabe, texte);
+                const Laufausgang schnell = Lauf(Analyse, fall.eingabe, texte);
+                const Laufausgang literal = Lauf(LiteralAnalyse, fall.eingabe, texte);
                 EXPECT_EQ(schnell.fehler, literal.fehler);
                 EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
             }
@@ -96,8 +77,8 @@ TEST(Vergleich, ADenseNetworkOnAllCores)
     // Values -1, 0 and 1 keep the power sums far from overflow.
     const std::string eingabe = ZufallsNetz(40, 0.9, 4711, -1, 1);
     const Parametertexte texte{"", "5", "", ""};
-    const Ausgang schnell = Lauf(Analyse, eingabe, texte);
-    const Ausgang literal = Lauf(LiteralAnalyse, eingabe, texte);
+    const Laufausgang schnell = Lauf(Analyse, eingabe, texte);
+    const Laufausgang literal = Lauf(LiteralAnalyse, eingabe, texte);
     EXPECT_EQ(schnell.fehler, literal.fehler);
     EXPECT_TRUE(schnell.bericht == literal.bericht) << "reports differ";
     EXPECT_GT(schnell.bericht.size(), 1000u);

@@ -26,6 +26,34 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
+ImOrdner::ImOrdner(const std::filesystem::path& folder) : zurueck_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+ImOrdner::~ImOrdner()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(zurueck_, ignored);
+}
+
+Laufausgang LaufImOrdner(const std::string& eingabe, const std::function<void()>& lauf)
+{
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", eingabe);
+    Laufausgang ausgang;
+    {
+        const ImOrdner im(folder.path());
+        try {
+            lauf();
+        } catch (...) {
+            ausgang.fehler = MessageOf(std::current_exception());
+        }
+    }
+    ausgang.bericht = ReadBytes(folder.path() / "out.txt");
+    return ausgang;
+}
+
 std::string ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

@@ -37,6 +37,27 @@ private:
     std::optional<std::string> alt_;
 };
 
+// The process works in folder for as long as this lives, as the window and the
+// page run in theirs, and goes back to where it was.
+class ImOrdner {
+public:
+    explicit ImOrdner(const std::filesystem::path& folder);
+    ~ImOrdner();
+    ImOrdner(const ImOrdner&) = delete;
+    ImOrdner& operator=(const ImOrdner&) = delete;
+
+private:
+    std::filesystem::path zurueck_;
+};
+
+struct Laufausgang {
+    std::string bericht;  // the bytes of out.txt
+    std::string fehler;   // the message of what ended the run; "" when it ended normally
+};
+
+// Runs lauf in this process in a fresh folder that holds in.txt with eingabe.
+Laufausgang LaufImOrdner(const std::string& eingabe, const std::function<void()>& lauf);
+
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 

@@ -1,22 +1,28 @@
 #include "textio/fehler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <iterator>
+#include <string>
 #include <new>
 
+// The errno values that mean what the table's codes mean; any other keeps its
+// own number, clear of the table's codes (EIO is 5, as is the code of
+// "Dateizugriff verweigert").
 int IoCodeOf(int error)
 {
     switch (error) {
-    case ENOENT: return 2;
+    case ENOENT: return kDateiNichtGefunden;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return 3;
+    case ELOOP: return kUngueltigerDateiname;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return kZuVieleDateien;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return 5;
+    case EROFS: return kZugriffVerweigert;
     default: return kSystemfehler + error;
     }
 }
@@ -26,16 +32,75 @@ void FailSystemError() { Fail(IoMessage(IoCodeOf(errno))); }
 std::string IoMessage(int code)
 {
     switch (code) {
-    case 2: return "Datei nicht gefunden";
-    case 3: return "Ungültiger Dateiname";
-    case 4: return "Zu viele geöffnete Dateien";
-    case 5: return "Dateizugriff verweigert";
-    case 100: return "Versuch hinter dem Dateiende zu lesen";
-    case 101: return "Zu wenig Speicherplatz";
-    case 106: return "Ungültige numerische Eingabe";
+    case kDateiNichtGefunden: return "Datei nicht gefunden";
+    case kUngueltigerDateiname: return "Ungültiger Dateiname";
+    case kZuVieleDateien: return "Zu viele geöffnete Dateien";
+    case kZugriffVerweigert: return "Dateizugriff verweigert";
+    case kUngueltigeZahl: return "Ungültige numerische Eingabe";
     default: break;
     }
     return "E/A-Fehler " + std::to_string(code >= kSystemfehler ? code - kSystemfehler : code);
+}
+
+namespace {
+
+struct Erklaerung {
+    int fehler;
+    const char* text;
+};
+
+// The operating-system errors behind "E/A-Fehler <n>" that a user can do
+// something about; the others are rare enough to be looked up.
+constexpr Erklaerung kErklaerungen[] = {
+    {ENOSPC, "Der Datenträger ist voll: schaffen Sie Platz oder arbeiten Sie in einem anderen Ordner."},
+    {EDQUOT, "Ihr Speicherplatz auf diesem Datenträger ist aufgebraucht: löschen Sie Dateien, die Sie nicht mehr brauchen."},
+    {EFBIG, "Die Datei wird größer, als das System hier erlaubt (eine Grenze der Dateigröße)."},
+    // EAGAIN on Linux: the lock of out.txt is taken.
+    {EWOULDBLOCK, "Ein anderer Lauf in diesem Ordner (oder ein anderes Programm) benutzt out.txt gerade: warten Sie, "
+                  "bis er fertig ist, und versuchen Sie es dann noch einmal."},
+    {EIO, "Der Datenträger meldet einen Fehler beim Lesen oder Schreiben: ist er noch angeschlossen?"},
+    {EBUSY, "Die Datei ist gerade von einem anderen Programm belegt."},
+    {ETXTBSY, "Die Datei ist gerade von einem anderen Programm belegt."},
+    {ESTALE, "Die Datei auf dem Netzlaufwerk ist nicht mehr erreichbar: öffnen Sie den Ordner noch einmal."},
+    {EPIPE, "Das Programm, das die Ausgabe lesen sollte, hat sie vorher geschlossen."},
+};
+
+// A message that ends in one of these numbers came from a code of the message
+// table, not from the system.
+constexpr bool KeinCodeDerTabelle(const Erklaerung& e)
+{
+    return e.fehler != kNichtZumLesenGeoeffnet && e.fehler != kNichtZumSchreibenGeoeffnet;
+}
+static_assert(std::all_of(std::begin(kErklaerungen), std::end(kErklaerungen), KeinCodeDerTabelle));
+
+// The line of kErklaerungen for the number that text ends in; "" for none.
+std::string_view erklaerungvon(std::string_view text)
+{
+    constexpr std::string_view kVorn = "E/A-Fehler ";
+    const std::size_t anfang = text.rfind(kVorn);
+    if (anfang == std::string_view::npos || (anfang != 0 && !text.substr(0, anfang).ends_with(": ")))
+        return "";
+    std::string_view zahl = text.substr(anfang + kVorn.size());
+    if (zahl.ends_with('.'))
+        zahl.remove_suffix(1);
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    if (zahl.empty() || zahl.size() > 5 || !std::all_of(zahl.begin(), zahl.end(), ziffer))
+        return "";
+    const int fehler = std::stoi(std::string(zahl));
+    for (const Erklaerung& e : kErklaerungen)
+        if (e.fehler == fehler)
+            return e.text;
+    return "";
+}
+
+}  // namespace
+
+std::string MitErklaerung(std::string_view text)
+{
+    std::string ergebnis(text);
+    if (const std::string_view erklaerung = erklaerungvon(text); !erklaerung.empty())
+        ergebnis.append("\n").append(erklaerung);
+    return ergebnis;
 }
 
 std::string DisplayText(std::string_view message)

@@ -17,9 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Linux errno values that mean what the message table's codes mean; any other
-// keeps its own number, clear of the table's codes (EIO is 5, as is the code
-// of "Dateizugriff verweigert").
 enum class FileMode { Closed, Reading, Writing };
 
 // A failing device takes a file's bytes in these blocks. In WebAssembly the
@@ -48,6 +45,12 @@ TextRecord inputRecord;
 TextRecord reportRecord;
 int pendingCode = 0;
 
+// The span of a Laufsperre: whether one lives, whether OpenReport waits for
+// another run's lock, and the second handle that keeps the report's lock.
+bool laufsperreAktiv = false;
+bool aufSperreWarten = false;
+int gehalteneSperre = -1;
+
 constexpr char kCtrlZ = 0x1A;
 
 void SetPending(int error)
@@ -67,19 +70,45 @@ void CloseHandle(TextRecord& record)
     record.physicalEnd = false;
 }
 
-// Opens name with flags and takes the advisory lock that stands for the
-// sharing mode; the record stays closed on failure.
-void Open(TextRecord& record, std::string_view name, int flags, int lock, FileMode mode)
+// Takes the advisory lock that stands for the sharing mode; without LOCK_NB
+// it waits for as long as the other holder keeps it.
+bool Sperren(int handle, int lock)
+{
+    int ergebnis;
+    do {
+        ergebnis = ::flock(handle, lock);
+    } while (ergebnis != 0 && errno == EINTR);
+    return ergebnis == 0;
+}
+
+// A report is a regular file: writing to a named pipe waits for a reader, and
+// a device takes the bytes without keeping them. Its handle was opened
+// without blocking, so a pipe with no reader fails at once (ENXIO).
+bool KeineDatei(int handle)
+{
+    struct stat info {};
+    return handle < 0 ? errno == ENXIO : ::fstat(handle, &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// Opens name with flags and takes the lock; the record stays closed on
+// failure. nurDatei refuses anything but a regular file, as a folder is.
+void Open(TextRecord& record, std::string_view name, int flags, int lock, FileMode mode, bool nurDatei)
 {
     if (record.mode != FileMode::Closed)
         CloseHandle(record);
     record.name = std::string(name);
     const int handle = ::open(record.name.c_str(), flags | O_CLOEXEC, 0666);
+    if (nurDatei && KeineDatei(handle)) {
+        SetPending(EISDIR);
+        if (handle >= 0)
+            ::close(handle);
+        return;
+    }
     if (handle < 0) {
         SetPending(errno);
         return;
     }
-    if (::flock(handle, lock | LOCK_NB) != 0) {
+    if (!Sperren(handle, lock)) {
         SetPending(errno);
         ::close(handle);
         return;
@@ -148,7 +177,7 @@ bool Writable()
     if (pendingCode != 0)
         return false;
     if (reportRecord.mode != FileMode::Writing) {
-        pendingCode = 105;  // file not open for output
+        pendingCode = kNichtZumSchreibenGeoeffnet;
         return false;
     }
     return true;
@@ -238,7 +267,7 @@ int PendingIoCode() { return pendingCode; }
 
 void OpenInput(std::string_view name)
 {
-    Open(inputRecord, name, O_RDONLY, LOCK_SH, FileMode::Reading);
+    Open(inputRecord, name, O_RDONLY, LOCK_SH | LOCK_NB, FileMode::Reading, false);
     // Linux opens a folder for reading and fails only at the first read, after
     // out.txt has been emptied; a folder is no file to read, so it fails here.
     struct stat info {};
@@ -251,22 +280,49 @@ void OpenInput(std::string_view name)
 void OpenReport(std::string_view name)
 {
     // The lock comes before emptying the file, so that a second instance never
-    // empties a report that the first is still writing.
-    Open(reportRecord, name, O_WRONLY | O_CREAT, LOCK_EX, FileMode::Writing);
+    // empties a report that the first is still writing. O_NONBLOCK only keeps
+    // the opening of a pipe from waiting; a regular file's writes ignore it.
+    Open(reportRecord, name, O_WRONLY | O_CREAT | O_NONBLOCK, aufSperreWarten ? LOCK_EX : LOCK_EX | LOCK_NB,
+         FileMode::Writing, true);
     if (reportRecord.mode != FileMode::Writing)
         return;
-    struct stat info {};
-    if (::fstat(reportRecord.handle, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(reportRecord.handle, 0) != 0) {
+    if (::ftruncate(reportRecord.handle, 0) != 0) {
+        SetPending(errno);
+        CloseHandle(reportRecord);
+        return;
+    }
+    if (!laufsperreAktiv)
+        return;
+    // A second handle of the same open file shares its lock and keeps it.
+    if (gehalteneSperre >= 0)
+        ::close(gehalteneSperre);
+    gehalteneSperre = ::fcntl(reportRecord.handle, F_DUPFD_CLOEXEC, 0);
+    if (gehalteneSperre < 0) {
         SetPending(errno);
         CloseHandle(reportRecord);
     }
+}
+
+Laufsperre::Laufsperre(bool warten)
+{
+    laufsperreAktiv = true;
+    aufSperreWarten = warten;
+}
+
+Laufsperre::~Laufsperre()
+{
+    if (gehalteneSperre >= 0)
+        ::close(gehalteneSperre);
+    gehalteneSperre = -1;
+    laufsperreAktiv = false;
+    aufSperreWarten = false;
 }
 
 bool AtEnd()
 {
     if (inputRecord.mode != FileMode::Reading) {
         if (pendingCode == 0)
-            pendingCode = 104;  // file not open for input
+            pendingCode = kNichtZumLesenGeoeffnet;
         return true;
     }
     return PeekByte() < 0;
@@ -276,7 +332,7 @@ std::int32_t ReadInteger()
 {
     if (inputRecord.mode != FileMode::Reading) {
         if (pendingCode == 0)
-            pendingCode = 104;
+            pendingCode = kNichtZumLesenGeoeffnet;
         return 0;
     }
     int c = PeekByte();
@@ -296,7 +352,7 @@ std::int32_t ReadInteger()
     const auto value = ParseInteger(std::string_view(token, length));
     if (!value) {
         if (pendingCode == 0)
-            pendingCode = 106;
+            pendingCode = kUngueltigeZahl;
         return 0;
     }
     return *value;

@@ -21,7 +21,24 @@ TextRecord& ReportRecord();
 int PendingIoCode();
 
 void OpenInput(std::string_view name);
+// Opens the report empty, under an exclusive lock; anything but a regular file
+// is refused as a folder is ("Dateizugriff verweigert"), without waiting for
+// a pipe's reader.
 void OpenReport(std::string_view name);
+
+// One run at a time in a folder: while a Laufsperre lives, the lock that
+// OpenReport takes on the report outlasts CloseText and ends with the
+// Laufsperre, so that the files written beside the report (and the removal of
+// old ones) belong to the run that wrote it. With warten, OpenReport waits
+// for another holder's lock (the window); without, it fails at once with
+// EWOULDBLOCK's code (the command line).
+class Laufsperre {
+public:
+    explicit Laufsperre(bool warten);
+    ~Laufsperre();
+    Laufsperre(const Laufsperre&) = delete;
+    Laufsperre& operator=(const Laufsperre&) = delete;
+};
 bool AtEnd();
 std::int32_t ReadInteger();
 

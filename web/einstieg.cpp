@@ -71,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE int quarvelin_lauf(const char* ordner, const char* gewicht,
             FailSystemError();
         letztes = AnalyseMitZusaetzen({gewicht, potenzen, trennzeichen, indgewicht}, zusaetze);
     } catch (...) {
-        meldung = DisplayText(MessageOf(std::current_exception()));
+        meldung = MitErklaerung(DisplayText(MessageOf(std::current_exception())));
     }
     SetFortschrittsmelder(nullptr);
     return meldung.empty() ? 0 : 1;
@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE int quarvelin_arbeitsmappe_mit_bild(const char* png, int la
         const std::string_view bild(png, static_cast<std::size_t>(laenge));
         GanzSchreiben("out.xlsx", [&](const std::string& temporaer) { ArbeitsmappeSchreiben(temporaer, *letztes, bild); });
     } catch (...) {
-        meldung = DisplayText(MessageOf(std::current_exception()));
+        meldung = MitErklaerung(DisplayText(MessageOf(std::current_exception())));
     }
     return meldung.empty() ? 0 : 1;
 }

@@ -51,6 +51,7 @@ std::pair<std::string, std::string> teilen(const std::string& datei)
 struct Ort {
     std::string ordner;
     bool aufgeloest = false;
+    bool keinordner = false;  // the folder part leads through something that is no folder
     std::string name;
     bool vorhanden = false;
     dev_t geraet = 0;
@@ -65,6 +66,7 @@ Ort ortvon(const std::string& datei)
     const std::unique_ptr<char, decltype(&std::free)> echt(::realpath(ordner.empty() ? "." : ordner.c_str(), nullptr),
                                                            &std::free);
     ort.aufgeloest = echt != nullptr;
+    ort.keinordner = echt == nullptr && errno == ENOTDIR;
     ort.ordner = echt ? echt.get() : ordner;
     struct stat angaben {};
     if (::stat(datei.c_str(), &angaben) == 0) {
@@ -177,6 +179,9 @@ std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const s
         const std::string vorn = "Ausgabe " + datei + ": ";
         const Ort ort = ortvon(datei);
         const Ort zwischenort = ortvon(Zwischenname(datei));
+        // in.txt/../x.svg: the system resolves ".." only below a folder.
+        if (ort.keinordner)
+            return vorn + "ihr Ordner " + teilen(datei).first + " führt durch eine Datei";
         if (derselbe(ort, eingabe))
             return vorn + "das ist die Eingabe in.txt";
         if (derselbe(ort, bericht))

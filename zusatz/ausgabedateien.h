@@ -16,7 +16,8 @@ std::string Zwischenname(const std::string& datei);
 // names file namensdatei (whether it is there or not: a later run reads it),
 // another output or another output's temporary name: the same file by device
 // and inode where it exists, the same resolved folder and name where it does
-// not, links followed. Under an output's name and under its temporary name
+// not, links followed. A folder part that leads through a file (in.txt/..) is
+// refused too. Under an output's name and under its temporary name
 // nothing but a regular file may be (or a link to one under the name
 // itself). Nothing is touched.
 std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const std::string& namensdatei);

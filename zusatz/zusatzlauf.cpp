@@ -5,6 +5,7 @@
 
 #include "textio/fehler.h"
 #include "textio/namen.h"
+#include "textio/textfile.h"
 
 #include <algorithm>
 #include <vector>
@@ -93,6 +94,8 @@ Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgab
     if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
         Fail(fehler);
     std::vector<std::string> namen = NamenLesen(zusaetze.namen);
+    // Declared before the set, so that its temporary files go before the lock.
+    const Laufsperre sperre(zusaetze.warten);
     Laufergebnis ergebnis = Analyse(texte, [&] { AlteAusgabenEntfernen(ausgabenamen(zusaetze)); });
     if (ergebnis.art == Berichtsart::Vollstaendig && !namen.empty()) {
         // in.txt may have changed since the names were counted.

@@ -17,6 +17,7 @@ struct Zusatzausgaben {
     std::string soziogrammpdf;  // the same sociogram as PDF, from the same layout; empty: none
     Soziogrammart soziogrammart = Soziogrammart::Netz;
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
+    bool warten = false;  // another run in the folder: wait for it (the window) rather than fail at once
 };
 
 // Whether this build has libxlsxwriter and Graphviz, which make the workbook
@@ -39,5 +40,7 @@ std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze);
 // when the report and all of them are complete do they take their names
 // together; when anything fails, none appears. An output that cannot be
 // written fails like the run, with the I/O message of its system error;
-// out.txt is complete by then. Returns the run's result.
+// out.txt is complete by then. From the opening of out.txt until the outputs
+// are in place or gone, no other run in the folder gets out.txt's lock (see
+// Laufsperre). Returns the run's result.
 Laufergebnis AnalyseMitZusaetzen(const Parametertexte& texte, const Zusatzausgaben& zusaetze);
