@@ -1,17 +1,23 @@
 // The status of each person on small hand-made classes: the counts, both
 // status groups, the p values worked out by hand, and the line of a class
-// that has no status, computed under the run's traps.
+// that has no status, computed under the run's traps; the status table of
+// the command line on simulated classes against status_pruefen.py.
 
 #include "sozroutinen/status.h"
 #include "testhilfe.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using G = Statusgruppe;
 
@@ -170,6 +176,114 @@ TEST(StatusWerte, Namen)
     EXPECT_EQ(Statusname(G::Kontrovers), "kontrovers");
     EXPECT_EQ(Statusname(G::Durchschnittlich), "durchschnittlich");
     EXPECT_EQ(Statusname(G::NichtEingeordnet), "nicht eingeordnet");
+}
+
+// Draws below k from the raw generator, the same on every library.
+std::uint32_t Zahl(std::mt19937& zufall, std::uint32_t k) { return zufall() % k; }
+
+// A class of 20 to 30: each pupil chooses three classmates (ranked 3, 2, 1
+// or all 1) and rejects up to two (-1 or -2), one in eight answers nothing;
+// one pupil draws many of the rejections and nobody chooses two others.
+integermatrix Simulierteklasse(std::mt19937& zufall, bool rangfolge)
+{
+    const std::size_t n = 20 + Zahl(zufall, 11);
+    integermatrix m(n, integervektor(n, 0));
+    const std::size_t abgelehnt = Zahl(zufall, static_cast<std::uint32_t>(n));
+    const std::size_t ungewaehlt[2] = {(abgelehnt + 1) % n, (abgelehnt + 2) % n};
+    for (std::size_t p = 0; p < n; ++p) {
+        if (Zahl(zufall, 8) == 0)
+            continue;
+        auto frei = [&](std::size_t q) { return q != p && m[p][q] == 0; };
+        for (std::int32_t w = 3; w > 0;) {
+            const std::size_t q = Zahl(zufall, static_cast<std::uint32_t>(n));
+            if (frei(q) && q != ungewaehlt[0] && q != ungewaehlt[1])
+                m[p][q] = rangfolge ? w-- : (w--, 1);
+        }
+        const std::uint32_t ablehnungen = Zahl(zufall, 3);
+        for (std::uint32_t a = 0; a < ablehnungen; ++a) {
+            const std::size_t q = Zahl(zufall, 3) != 0 ? abgelehnt : Zahl(zufall, static_cast<std::uint32_t>(n));
+            if (frei(q))
+                m[p][q] = Zahl(zufall, 2) == 0 ? -1 : -2;
+        }
+    }
+    return m;
+}
+
+std::string Eingabe(const integermatrix& m)
+{
+    // Nothing after the last number: a line break there would be one more.
+    std::string text;
+    for (std::size_t p = 0; p < m.size(); ++p)
+        for (std::size_t q = 0; q < m.size(); ++q)
+            text += (q > 0 ? " " : p > 0 ? "\r\n" : "") + std::to_string(m[p][q]);
+    return text;
+}
+
+// Names that a spreadsheet or a CSV reader could take for something else.
+std::string Namen(std::size_t n)
+{
+    const std::vector<std::string> besondere = {"=1+1", "Kim; Lee", "\"Ede\"", "-Zoë", "@Jo", "Änne"};
+    std::string text;
+    for (std::size_t p = 0; p < n; ++p)
+        text += (p < besondere.size() ? besondere[p] : "Kind " + std::to_string(p + 1)) + "\n";
+    return text;
+}
+
+TEST(StatusTabelle, StimmtMitEinerEigenenRechnungUeberein)
+{
+    if (RunProgram({"/usr/bin/python3", "-c", "import statistics, fractions, decimal"}, fs::current_path()).status != 0)
+        GTEST_SKIP() << "python3 is not installed: the reference check needs it";
+    TempFolder folder;
+    std::mt19937 zufall(20270114);
+    std::vector<std::string> argumente = {"/usr/bin/python3",
+                                          (fs::path(QUARVELIN_TEST_DATA) / ".." / "status_pruefen.py").string()};
+    for (int fall = 0; fall < 20; ++fall) {
+        const fs::path ordner = folder.path() / std::to_string(fall);
+        fs::create_directory(ordner);
+        const integermatrix m = Simulierteklasse(zufall, fall % 2 == 0);
+        WriteBytes(ordner / "in.txt", Eingabe(m));
+        if (fall % 4 == 1)
+            WriteBytes(ordner / "namen.txt", Namen(m.size()));
+        const CliErgebnis e = RunCli(ordner, {"--status", "status.csv"});
+        ASSERT_EQ(e.status, 0) << e.fehler;
+        argumente.push_back(ordner.string());
+    }
+    // A class without rejections: counts only, and the line says why.
+    const fs::path ohne = folder.path() / "ohne";
+    fs::create_directory(ohne);
+    WriteBytes(ohne / "in.txt", "0 1 1\r\n1 0 0\r\n0 1 0");
+    const CliErgebnis e = RunCli(ohne, {"--status", "status.csv"});
+    ASSERT_EQ(e.status, 0) << e.fehler;
+    EXPECT_EQ(e.fehler, "quarvelin-cli: status.csv: ohne Ablehnungen keine Statusgruppen.\n");
+    argumente.push_back(ohne.string());
+
+    const CliErgebnis pruefung = RunProgram(argumente, folder.path());
+    EXPECT_EQ(pruefung.status, 0) << pruefung.ausgabe << pruefung.fehler;
+    std::cout << pruefung.ausgabe;
+}
+
+// The bytes themselves: BOM, header, ";", decimal comma, CR LF, empty cells
+// for what a class without status lacks and for a person in no subgroup.
+TEST(StatusTabelle, Form)
+{
+    TempFolder folder;
+    WriteBytes(folder.path() / "in.txt", "0 1 0\r\n1 0 0\r\n0 1 0");
+    ASSERT_EQ(RunCli(folder.path(), {"--status", "s.csv"}).status, 0);
+    EXPECT_EQ(ReadBytes(folder.path() / "s.csv"),
+              "\xEF\xBB\xBFPerson;Name;gew\xC3\xA4hlt;abgelehnt;gegenseitig;Wahlen;Ablehnungen;zLM;zLL;SP;SI;"
+              "Status Coie/Dodge;p LM;p LL;p LM+LL;Status Newcomb/Bukowski;Untergruppe\r\n"
+              "1;;1;0;1;1;0;;;;;;;;;;1\r\n"
+              "2;;2;0;1;1;0;;;;;;;;;;1\r\n"
+              "3;;0;0;0;1;0;;;;;;;;;;\r\n");
+
+    WriteBytes(folder.path() / "in.txt", "0 1 -1\r\n1 0 0\r\n0 1 0");
+    ASSERT_EQ(RunCli(folder.path(), {"--status", "s.csv"}).status, 0);
+    const std::string csv = ReadBytes(folder.path() / "s.csv");
+    // By hand: zLM -1, zLL 2/sqrt(3); SP and SI of (1 - 1/sqrt(3), ...).
+    EXPECT_NE(csv.find("\r\n3;;0;1;0;1;0;-1,0000;1,1547;-1,1154;0,2989;abgelehnt;1,0000;0,5000;0,5000;"
+                       "durchschnittlich;\r\n"),
+              std::string::npos)
+        << csv;
 }
 
 }  // namespace
