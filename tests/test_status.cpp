@@ -286,4 +286,33 @@ TEST(StatusTabelle, Form)
         << csv;
 }
 
+// The sociogram's tooltips give the counts and the status of Coie and
+// Dodge; without a status of the class, nothing after the counts.
+TEST(StatusTabelle, TooltipsDesSoziogramms)
+{
+    TempFolder folder;
+    std::string text;
+    for (const integervektor& zeile : kFaelle[0].m)
+        for (std::size_t q = 0; q < zeile.size(); ++q)
+            text += std::to_string(zeile[q]) + (q + 1 < zeile.size() ? " " : "\n");
+    text.pop_back();
+    WriteBytes(folder.path() / "in.txt", text);
+    WriteBytes(folder.path() / "namen.txt", "Ada\nBo\nCem\nDan\nTim\nUte\n");
+    ASSERT_EQ(RunCli(folder.path(), {"--soziogramm", "s.dot"}).status, 0);
+    const std::string dot = ReadBytes(folder.path() / "s.dot");
+    EXPECT_NE(dot.find("tooltip=\"Tim (5): 0\u00D7 gew\u00E4hlt, 5\u00D7 abgelehnt, 0 gegenseitig \u00B7 abgelehnt\""),
+              std::string::npos)
+        << dot;
+    EXPECT_NE(dot.find("tooltip=\"Ada (1): 5\u00D7 gew\u00E4hlt, 0\u00D7 abgelehnt, 2 gegenseitig, Untergruppe 1 "
+                       "\u00B7 beliebt\""),
+              std::string::npos);
+
+    WriteBytes(folder.path() / "in.txt", "0 1 1\n1 0 0\n0 1 0");
+    ASSERT_EQ(fs::remove(folder.path() / "namen.txt"), true);
+    ASSERT_EQ(RunCli(folder.path(), {"--soziogramm", "s.dot"}).status, 0);
+    EXPECT_NE(ReadBytes(folder.path() / "s.dot").find("tooltip=\"Person 3: 1\u00D7 gew\u00E4hlt, 0\u00D7 abgelehnt, "
+                                                      "0 gegenseitig, Untergruppe 1\""),
+              std::string::npos);
+}
+
 }  // namespace
