@@ -212,7 +212,8 @@ void NamenAnzahlPruefen(const std::vector<std::string>& namen, std::int32_t pers
 std::vector<std::string> NamenLesen(const std::string& datei)
 {
     const std::string name = datei.empty() ? std::string(kNamensdatei) : datei;
-    const std::optional<std::string> bytes = EingabedateiLesen(name, !datei.empty());
+    const std::string* imSpeicher = EingabeNamenstext();
+    const std::optional<std::string> bytes = imSpeicher ? *imSpeicher : EingabedateiLesen(name, !datei.empty());
     if (!bytes)
         return {};
     std::vector<std::string> namen = NamenAusText(*bytes, name);

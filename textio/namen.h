@@ -53,6 +53,7 @@ void NamenAnzahlPruefen(const std::vector<std::string>& namen, std::int32_t pers
 
 // The names for a run in the current folder, read and checked before out.txt
 // is touched: from datei, which must exist, or, when datei is empty, from
-// namen.txt if there is one (none: no names). Their number is checked against
+// namen.txt if there is one (none: no names); while Eingabetexte live, from
+// their names text. Their number is checked against
 // the persons of in.txt when that count is known.
 std::vector<std::string> NamenLesen(const std::string& datei);

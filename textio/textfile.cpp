@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,6 +42,7 @@ struct TextRecord {
     std::size_t position = 0;  // next byte to read or write
     std::size_t fill = 0;      // valid bytes when reading
     bool physicalEnd = false;  // reading: the operating system has no more bytes
+    std::optional<std::string_view> memory;  // reading Eingabetexte: the bytes not yet in the buffer
 };
 
 namespace {
@@ -48,6 +50,7 @@ namespace {
 TextRecord inputRecord;
 TextRecord reportRecord;
 int pendingCode = 0;
+const Eingabetexte* eingabetexte = nullptr;
 
 constexpr char kCtrlZ = 0x1A;
 
@@ -66,6 +69,7 @@ void CloseHandle(TextRecord& record)
     record.position = 0;
     record.fill = 0;
     record.physicalEnd = false;
+    record.memory.reset();
 }
 
 // Opens name with flags and takes the advisory lock that stands for the
@@ -101,9 +105,15 @@ bool FillInput()
     if (in.mode != FileMode::Reading || in.physicalEnd || pendingCode != 0)
         return false;
     ssize_t got;
-    do {
-        got = ::read(in.handle, in.buffer.data(), in.buffer.size());
-    } while (got < 0 && errno == EINTR);
+    if (in.memory) {
+        got = static_cast<ssize_t>(std::min(in.memory->size(), in.buffer.size()));
+        std::memcpy(in.buffer.data(), in.memory->data(), static_cast<std::size_t>(got));
+        in.memory->remove_prefix(static_cast<std::size_t>(got));
+    } else {
+        do {
+            got = ::read(in.handle, in.buffer.data(), in.buffer.size());
+        } while (got < 0 && errno == EINTR);
+    }
     if (got < 0) {
         SetPending(errno);
         return false;
@@ -182,8 +192,25 @@ TextRecord& InputRecord() { return inputRecord; }
 TextRecord& ReportRecord() { return reportRecord; }
 int PendingIoCode() { return pendingCode; }
 
+Eingabetexte::Eingabetexte(std::string matrix, std::string namen)
+    : matrix_(std::move(matrix)), namen_(std::move(namen)), vorige_(eingabetexte)
+{
+    eingabetexte = this;
+}
+
+Eingabetexte::~Eingabetexte() { eingabetexte = vorige_; }
+
+const std::string* EingabeNamenstext() { return eingabetexte ? &eingabetexte->namen() : nullptr; }
+
 void OpenInput(std::string_view name)
 {
+    if (eingabetexte) {
+        CloseHandle(inputRecord);
+        inputRecord.name = std::string(name);
+        inputRecord.mode = FileMode::Reading;
+        inputRecord.memory = eingabetexte->matrix();
+        return;
+    }
     Open(inputRecord, name, O_RDONLY, LOCK_SH, FileMode::Reading);
     // Linux opens a folder for reading and fails only at the first read, after
     // out.txt has been emptied; a folder is no file to read, so it fails here.
