@@ -198,7 +198,9 @@ int MitFragebogen(const Fragebogenaufruf& aufruf, const Parametertexte& texte, c
                      spalten.c_str());
     }
     if (!fragebogen.probleme.empty()) {
-        std::fprintf(stderr, "%s\n", DisplayText(fragebogen.probleme.front().meldung).c_str());
+        // A question ("meinten Sie ...?") takes no full stop.
+        const std::string& meldung = fragebogen.probleme.front().meldung;
+        std::fprintf(stderr, "%s\n", (meldung.ends_with('?') ? meldung : DisplayText(meldung)).c_str());
         return 1;
     }
     if (!aufruf.nurUmwandeln)

@@ -101,19 +101,22 @@ public:
 
     void datei(std::string_view text) { probleme_.push_back({0, std::string(datei_) + std::string(text)}); }
 
-    void zeile(std::size_t zeile, std::string_view text)
-    {
-        probleme_.push_back({zeile, std::string(datei_) + ", Zeile " + std::to_string(zeile) + ": " + std::string(text)});
-    }
+    void zeile(std::size_t zeile, std::string_view text) { melden(zeile, "", text); }
 
     void zelle(std::size_t zeile, const Spalte& spalte, std::string_view text)
     {
-        this->zeile(zeile, "Spalte „" + spalte.kopf + "“: " + std::string(text));
+        melden(zeile, ", Spalte „" + spalte.kopf + "“", text);
     }
 
     bool leer() const { return probleme_.empty(); }
 
 private:
+    void melden(std::size_t zeile, const std::string& spalte, std::string_view text)
+    {
+        probleme_.push_back(
+            {zeile, std::string(datei_) + ", Zeile " + std::to_string(zeile) + spalte + ": " + std::string(text)});
+    }
+
     std::vector<Fragebogenproblem>& probleme_;
     std::string_view datei_;
 };
@@ -236,12 +239,12 @@ std::optional<std::size_t> Naechster(const std::u32string& schluessel, const Kla
     return bester;
 }
 
-// The names of a cell, in their order: split at ";" and "," unless that is
-// the file's separator.
+// The names of a cell, in their order: split at line breaks and at ";" and
+// "," unless that is the file's separator.
 std::vector<std::string_view> Teile(std::string_view zelle, char trenner)
 {
     std::vector<std::string_view> teile;
-    const std::string innere = trenner == ';' ? "," : trenner == ',' ? ";" : ";,";
+    const std::string innere = trenner == ';' ? ",\r\n" : trenner == ',' ? ";\r\n" : ";,\r\n";
     for (std::size_t anfang = 0;;) {
         const std::size_t ende = zelle.find_first_of(innere, anfang);
         if (const std::string_view teil = NameGestutzt(zelle.substr(anfang, ende - anfang)); !teil.empty())
