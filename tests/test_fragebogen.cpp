@@ -289,6 +289,7 @@ std::vector<std::vector<std::string>> Ausgabeaufrufe()
 
 TEST(FragebogenCli, TheSameOutputsAsTheEquivalentInTxtAndNamenTxt)
 {
+    FremdeLeckeUebergehen();
     const std::string rang = ReadBytes(kBeispiel / "in.txt");
     struct Fall {
         const char* gewichte;
