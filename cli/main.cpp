@@ -4,13 +4,16 @@
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
+#include "zusatz/fragebogenlauf.h"
 #include "zusatz/zusatzlauf.h"
 
 #include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <getopt.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -23,6 +26,7 @@ constexpr std::string_view kUsage =
     "                      [--arbeitsmappe DATEI] [--soziogramm DATEI]\n"
     "                      [--soziogramm-art netz|zielscheibe] [--namen DATEI]\n"
     "                      [--status DATEI]\n"
+    "                      [--fragebogen DATEI [--wahlgewichte gleich|rang] [--nur-umwandeln]]\n"
     "\n"
     "Liest die Beziehungsmatrix aus in.txt und schreibt den Bericht nach out.txt,\n"
     "beide im aktuellen Ordner oder im ORDNER von -C.\n"
@@ -41,6 +45,12 @@ constexpr std::string_view kUsage =
     "                         CSV-Tabelle (;, Dezimalkomma) speichern\n"
     "  --namen DATEI          die Namen der Personen aus DATEI, einer je Zeile\n"
     "                         (ohne: aus namen.txt, wenn es die Datei gibt)\n"
+    "  --fragebogen DATEI     Matrix und Namen aus den Antworten eines Fragebogens\n"
+    "                         (CSV: Spalten Name, Wahl ..., Ablehnung ...) statt aus\n"
+    "                         in.txt und namen.txt\n"
+    "  --wahlgewichte ART     gleich (Standard): jede Wahl 1; rang: die erste Wahl k,\n"
+    "                         die nächste k-1 usw.; eine Ablehnung immer -1\n"
+    "  --nur-umwandeln        nur in.txt und namen.txt aus dem Fragebogen schreiben\n"
     "  -h, --help             diese Hilfe\n"
     "  --version              die Version\n"
     "\n"
@@ -113,6 +123,9 @@ enum Option : int {
     kSoziogrammart,
     kNamen,
     kStatus,
+    kFragebogen,
+    kWahlgewichte,
+    kNurUmwandeln,
     kVersion,
 };
 
@@ -126,10 +139,92 @@ constexpr option kOptionen[] = {
     {"soziogramm-art", required_argument, nullptr, kSoziogrammart},
     {"namen", required_argument, nullptr, kNamen},
     {"status", required_argument, nullptr, kStatus},
+    {"fragebogen", required_argument, nullptr, kFragebogen},
+    {"wahlgewichte", required_argument, nullptr, kWahlgewichte},
+    {"nur-umwandeln", no_argument, nullptr, kNurUmwandeln},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+
+// The run, its failure on standard error; a terminal shows its progress.
+int Lauf(const std::function<void()>& lauf)
+{
+    ReadDecimalSeparator();
+    Fortschrittsanzeige anzeige;
+    try {
+        lauf();
+    } catch (...) {
+        anzeige.loeschen();
+        Melden(DisplayText(MessageOf(std::current_exception())));
+        return 1;
+    }
+    return 0;
+}
+
+// The status table's columns stay empty then; it says why only here.
+void StatusHinweisen(const Zusatzausgaben& zusaetze, const Laufergebnis& ergebnis)
+{
+    if (!zusaetze.status.empty() && !ergebnis.status.ohnestatus.empty())
+        std::fprintf(stderr, "quarvelin-cli: %s: %s\n", zusaetze.status.c_str(),
+                     DisplayText(ergebnis.status.ohnestatus).c_str());
+}
+
+struct Fragebogenaufruf {
+    std::string datei;  // empty: no questionnaire
+    std::optional<Wahlgewichte> gewichte;
+    bool nurUmwandeln = false;
+};
+
+// What a call with a questionnaire cannot have; "" when it is sound.
+std::string FragebogenaufrufPruefen(const Fragebogenaufruf& aufruf, const Zusatzausgaben& zusaetze)
+{
+    if (aufruf.datei.empty())
+        return aufruf.gewichte || aufruf.nurUmwandeln ? "--wahlgewichte und --nur-umwandeln gelten nur mit --fragebogen"
+                                                      : "";
+    if (!zusaetze.namen.empty())
+        return "--namen und --fragebogen gehen nicht zusammen: die Namen stehen im Fragebogen";
+    if (aufruf.nurUmwandeln && (!zusaetze.arbeitsmappe.empty() || !zusaetze.soziogramm.empty()))
+        return "--nur-umwandeln schreibt nur in.txt und namen.txt, keine Arbeitsmappe und kein Soziogramm";
+    return "";
+}
+
+// The run on a questionnaire in the run's folder, or (--nur-umwandeln) its
+// in.txt and namen.txt; its problems end it before anything is touched.
+int MitFragebogen(const Fragebogenaufruf& aufruf, const Parametertexte& texte, const Zusatzausgaben& zusaetze)
+{
+    if (!aufruf.nurUmwandeln) {
+        Zusatzausgaben mitFragebogen = zusaetze;
+        mitFragebogen.namen = aufruf.datei;
+        for (const std::string& fehler : {ZusatzausgabenPruefen(mitFragebogen), FragebogenPruefen(aufruf.datei)})
+            if (!fehler.empty())
+                return BadUsage(fehler);
+    }
+    Fragebogen fragebogen;
+    if (const int status = Lauf([&] {
+            fragebogen = FragebogenLesen(aufruf.datei, aufruf.gewichte.value_or(Wahlgewichte::Gleich));
+        });
+        status != 0)
+        return status;
+    if (!fragebogen.uebergangen.empty()) {
+        std::string spalten;
+        for (const std::string& kopf : fragebogen.uebergangen)
+            spalten += (spalten.empty() ? "„" : ", „") + kopf + "“";
+        std::fprintf(stderr, "quarvelin-cli: %s: nicht ausgewertete Spalten %s\n", aufruf.datei.c_str(),
+                     spalten.c_str());
+    }
+    if (!fragebogen.probleme.empty()) {
+        // A question ("meinten Sie ...?") takes no full stop.
+        const std::string& meldung = fragebogen.probleme.front().meldung;
+        std::fprintf(stderr, "%s\n", (meldung.ends_with('?') ? meldung : DisplayText(meldung)).c_str());
+        return 1;
+    }
+    if (!aufruf.nurUmwandeln)
+        return Lauf([&] { StatusHinweisen(zusaetze, AnalyseDesFragebogens(texte, zusaetze, fragebogen, aufruf.datei)); });
+    if (const std::string fehler = UmwandlungPruefen(fragebogen); !fehler.empty())
+        return BadUsage(fehler);
+    return Lauf([&] { UmwandlungSchreiben(fragebogen); });
+}
 
 }  // namespace
 
@@ -138,6 +233,7 @@ int main(int argc, char** argv)
     Parametertexte texte;
     Zusatzausgaben zusaetze;
     std::string folder;
+    Fragebogenaufruf fragebogen;
     opterr = 0;  // the messages below are German
     for (;;) {
         const int previous = optind;
@@ -155,6 +251,16 @@ int main(int argc, char** argv)
         case kSoziogramm: zusaetze.soziogramm = optarg; break;
         case kNamen: zusaetze.namen = optarg; break;
         case kStatus: zusaetze.status = optarg; break;
+        case kFragebogen: fragebogen.datei = optarg; break;
+        case kNurUmwandeln: fragebogen.nurUmwandeln = true; break;
+        case kWahlgewichte:
+            if (std::string_view(optarg) == "gleich")
+                fragebogen.gewichte = Wahlgewichte::Gleich;
+            else if (std::string_view(optarg) == "rang")
+                fragebogen.gewichte = Wahlgewichte::Rang;
+            else
+                return BadUsage("--wahlgewichte kennt gleich und rang, nicht " + std::string(optarg));
+            break;
         case kSoziogrammart:
             if (std::string_view(optarg) == "netz")
                 zusaetze.soziogrammart = Soziogrammart::Netz;
@@ -173,6 +279,8 @@ int main(int argc, char** argv)
         return BadUsage("unerwartetes Argument " + std::string(argv[optind]));
     if (!zusaetze.soziogramm.empty() && !BildformatZuDatei(zusaetze.soziogramm))
         return BadUsage("das Soziogramm braucht eine Datei auf .svg, .png, .pdf oder .dot, nicht " + zusaetze.soziogramm);
+    if (const std::string fehler = FragebogenaufrufPruefen(fragebogen, zusaetze); !fehler.empty())
+        return BadUsage(fehler);
 
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -181,21 +289,9 @@ int main(int argc, char** argv)
         return 1;
     }
     // Names are resolved in the run's folder, so only after -C.
+    if (!fragebogen.datei.empty())
+        return MitFragebogen(fragebogen, texte, zusaetze);
     if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
         return BadUsage(fehler);
-
-    ReadDecimalSeparator();
-    Fortschrittsanzeige anzeige;
-    try {
-        const Laufergebnis ergebnis = AnalyseMitZusaetzen(texte, zusaetze);
-        // The table's status columns stay empty then; it says why only here.
-        if (!zusaetze.status.empty() && !ergebnis.status.ohnestatus.empty())
-            std::fprintf(stderr, "quarvelin-cli: %s: %s\n", zusaetze.status.c_str(),
-                         DisplayText(ergebnis.status.ohnestatus).c_str());
-    } catch (...) {
-        anzeige.loeschen();
-        Melden(DisplayText(MessageOf(std::current_exception())));
-        return 1;
-    }
-    return 0;
+    return Lauf([&] { StatusHinweisen(zusaetze, AnalyseMitZusaetzen(texte, zusaetze)); });
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 seconds=${1:-30}
 top=$(cd "$(dirname "$0")/.." && pwd)
 out="$top/build-fuzz"
-targets=(fuzz_eingabe fuzz_umwandlung)
+targets=(fuzz_eingabe fuzz_umwandlung fuzz_fragebogen)
 cmake -S "$top" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DQUARVELIN_FUZZ=ON -DQUARVELIN_TESTS=OFF -DQUARVELIN_BENCH=OFF -DQUARVELIN_WINDOW=OFF \
   -DQUARVELIN_ZUSATZBIBLIOTHEKEN=OFF >/dev/null

@@ -19,7 +19,7 @@ packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev libbenchmark-d
           qt6-base-dev xvfb xdotool fonts-dejavu-core fonts-liberation
           libxlsxwriter-dev libgraphviz-dev zlib1g-dev)
 if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev python3-openpyxl python3-networkx
+  packages+=(clang libclang-rt-14-dev python3-openpyxl python3-networkx unicode-data
             valgrind graphviz poppler-utils imagemagick)
 fi
 if [ "$mode" = test ] || [ "$mode" = aarch64 ]; then

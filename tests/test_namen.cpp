@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,12 +69,50 @@ TEST(Namensdatei, MistakesNameTheirLine)
         {std::string("Anna\nB\0en\n", 10), "namen.txt, Zeile 2: der Name enthält ein Steuerzeichen"},
         {"Anna\nBen\x7F", "namen.txt, Zeile 2: der Name enthält ein Steuerzeichen"},
         {"Anna\nBen\xC2\x85", "namen.txt, Zeile 2: der Name enthält ein Steuerzeichen"},
+        {"Anna\n\x1B[31mBen", "namen.txt, Zeile 2: der Name enthält ein Steuerzeichen"},
+        {"Anna\nBen\xEF\xBF\xBF", "namen.txt, Zeile 2: der Name enthält das Nichtzeichen U+FFFF"},
+        {"Anna\nBen\nC\xEF\xB7\x90", "namen.txt, Zeile 3: der Name enthält das Nichtzeichen U+FDD0"},
+        {"\xEF\xB7\xAF", "namen.txt, Zeile 1: der Name enthält das Nichtzeichen U+FDEF"},
+        {"Anna\n\xF0\x9F\xBF\xBE", "namen.txt, Zeile 2: der Name enthält das Nichtzeichen U+1FFFE"},
+        {"Anna\n\xF4\x8F\xBF\xBF", "namen.txt, Zeile 2: der Name enthält das Nichtzeichen U+10FFFF"},
         {std::string("\xFF\xFE" "A\0n\0n\0a\0", 10), "namen.txt ist als UTF-16 gespeichert; bitte als UTF-8 speichern"},
         {std::string("\xFE\xFF\0A\0n\0n\0a", 10), "namen.txt ist als UTF-16 gespeichert; bitte als UTF-8 speichern"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.bytes);
         EXPECT_EQ(FehlermeldungVon([&] { NamenAusText(fall.bytes, "namen.txt"); }), fall.meldung);
+    }
+}
+
+// The check every name passes, from the names file or a questionnaire: the
+// neighbours of the refused ranges are text.
+TEST(Namensdatei, PlainTextOnly)
+{
+    struct Fall {
+        std::string name;
+        std::string fehler;
+    };
+    const Fall faelle[] = {
+        {"Anna\tMüller", ""},
+        {"\xEF\xB7\x8F", ""},              // U+FDCF
+        {"\xEF\xB7\xB0", ""},              // U+FDF0
+        {"\xEF\xBF\xBD", ""},              // U+FFFD
+        {"\xEF\xBF\xBC", ""},              // U+FFFC
+        {"\xF0\x9F\xBF\xBD", ""},          // U+1FFFD
+        {"\xEE\x80\x80", ""},              // U+E000
+        {"\xED\x9F\xBF", ""},              // U+D7FF
+        {"\xC2\xA0", ""},                  // U+00A0
+        {"A\xC2\x9F", "der Name enthält ein Steuerzeichen"},
+        {"A\r", "der Name enthält ein Steuerzeichen"},
+        {"\xED\xA0\x80", "der Name enthält ein einzelnes Surrogat (U+D800)"},
+        {"Ben\xED\xBF\xBF", "der Name enthält ein einzelnes Surrogat (U+DFFF)"},
+        {"\xEF\xBF\xBE", "der Name enthält das Nichtzeichen U+FFFE"},
+        {"\xF3\xBF\xBF\xBF", "der Name enthält das Nichtzeichen U+FFFFF"},
+        {"A\xC3", "der Name ist kein gültiges UTF-8"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(::testing::PrintToString(fall.name));
+        EXPECT_EQ(NamensfehlerVon(fall.name), fall.fehler);
     }
 }
 
@@ -195,7 +234,13 @@ TEST(Namensdatei, AFaultyNamesFileFailsBeforeOutTxtIsTouched)
          "liste.txt enthält 1 Namen, die Matrix aber 3 Personen.\n"},
         {"--namen without its file", {"--namen", "fehlt.txt"}, "Anna\nBen\nCarla\n",
          "fehlt.txt: Datei nicht gefunden.\n"},
-        {"--namen a folder", {"--namen", "."}, std::nullopt, ".: Dateizugriff verweigert.\n"},
+        {"--namen a folder", {"--namen", "."}, std::nullopt, ". ist ein Ordner, keine Datei.\n"},
+        {"namen.txt a folder", {}, std::nullopt, "namen.txt ist ein Ordner, keine Datei.\n"},
+        {"--namen a FIFO", {"--namen", "pipe"}, std::nullopt, "pipe ist eine benannte Pipe, keine Datei.\n"},
+        {"--namen a device", {"--namen", "/dev/zero"}, std::nullopt, "/dev/zero ist ein Gerät, keine Datei.\n"},
+        {"--namen over 1 MB", {"--namen", "gross.txt"}, std::nullopt, "gross.txt ist größer als 1 MB.\n"},
+        {"a noncharacter", {}, "Anna\nB\xEF\xBF\xBE" "en\nCarla\n",
+         "namen.txt, Zeile 2: der Name enthält das Nichtzeichen U+FFFE.\n"},
         // A build without the output libraries refuses the others before it reads the names.
         {"outputs asked too",
          AusgabebibliothekenEnthalten() ? std::vector<std::string>{"--soziogramm", "out.svg", "--arbeitsmappe", "out.xlsx"}
@@ -207,8 +252,12 @@ TEST(Namensdatei, AFaultyNamesFileFailsBeforeOutTxtIsTouched)
         TempFolder folder;
         WriteBytes(folder.path() / "in.txt", kDreiPersonen);
         WriteBytes(folder.path() / "liste.txt", "Anna\n");
+        WriteBytes(folder.path() / "gross.txt", std::string(kEingabedateiGrenze - 1, 'A') + "\n\n");
+        ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
         if (fall.namen)
             WriteBytes(folder.path() / "namen.txt", *fall.namen);
+        else if (std::string_view(fall.name) == "namen.txt a folder")
+            fs::create_directory(folder.path() / "namen.txt");
         WriteBytes(folder.path() / "out.svg", "altes Bild");
         const fs::file_time_type vorher = AlterBerichtAnlegen(folder.path() / "out.txt");
 

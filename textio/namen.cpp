@@ -4,56 +4,14 @@
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 
-#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-
-bool IstUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t laenge = Utf8Laenge(text, i);
-        if (laenge == 0)
-            return false;
-        i += laenge;
-    }
-    return true;
-}
-
-void Utf8Anhaengen(std::string& text, char32_t zeichen)
-{
-    if (zeichen < 0x80) {
-        text += static_cast<char>(zeichen);
-    } else if (zeichen < 0x800) {
-        text += static_cast<char>(0xC0 | (zeichen >> 6));
-        text += static_cast<char>(0x80 | (zeichen & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (zeichen >> 12));
-        text += static_cast<char>(0x80 | ((zeichen >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (zeichen & 0x3F));
-    }
-}
-
-// Windows-1252 bytes 0x80 to 0x9F; the five that the code page leaves unused
-// become the replacement character, so that no control character slips in.
-constexpr char32_t kCp1252Hoch[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-std::string Cp1252NachUtf8(std::string_view bytes)
-{
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        Utf8Anhaengen(text, byte >= 0x80 && byte < 0xA0 ? kCp1252Hoch[byte - 0x80] : char32_t{byte});
-    }
-    return text;
-}
 
 // The lines of text, split at CR LF, LF and a lone CR; a line end at the very
 // end opens no further line.
@@ -74,10 +32,76 @@ std::vector<std::string_view> Zeilen(std::string_view text)
     return zeilen;
 }
 
-// Blanks, tabs and U+FEFF trimmed: the byte order mark is invisible, and files
-// pasted together carry it in the middle too.
-std::string_view Gestutzt(std::string_view zeile)
+[[noreturn]] void ZeileFalsch(std::string_view datei, std::size_t zeile, std::string_view warum)
 {
+    Fail(std::string(datei) + ", Zeile " + std::to_string(zeile) + ": " + std::string(warum));
+}
+
+// The character as the user can look it up: U+FFFE.
+std::string Codepunkt(char32_t zeichen)
+{
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "U+%04X", static_cast<unsigned>(zeichen));
+    return text.data();
+}
+
+// An open descriptor, closed when it goes.
+class Deskriptor {
+public:
+    explicit Deskriptor(int fd) : fd_(fd) {}
+    ~Deskriptor() { ::close(fd_); }
+    Deskriptor(const Deskriptor&) = delete;
+    Deskriptor& operator=(const Deskriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// What a file of this mode is, in words, when it is no regular file.
+std::string_view Dateiart(mode_t modus)
+{
+    if (S_ISDIR(modus))
+        return "ein Ordner";
+    if (S_ISFIFO(modus))
+        return "eine benannte Pipe";
+    if (S_ISCHR(modus) || S_ISBLK(modus))
+        return "ein Gerät";
+    if (S_ISSOCK(modus))
+        return "ein Socket";
+    return "keine gewöhnliche Datei";
+}
+
+[[noreturn]] void KeineDatei(const std::string& datei, mode_t modus)
+{
+    Fail(datei + " ist " + std::string(Dateiart(modus)) + ", keine Datei");
+}
+
+[[noreturn]] void ZuGross(const std::string& datei) { Fail(datei + " ist größer als 1 MB"); }
+
+std::string BytesLesen(const std::string& datei, int fd)
+{
+    std::string bytes;
+    std::array<char, 65536> block{};
+    for (;;) {
+        const ssize_t stueck = ::read(fd, block.data(), block.size());
+        if (stueck < 0 && errno == EINTR)
+            continue;
+        if (stueck < 0)
+            Fail(datei + ": " + IoMessage(IoCodeOf(errno)));
+        if (stueck == 0)
+            return bytes;
+        bytes.append(block.data(), static_cast<std::size_t>(stueck));
+        if (bytes.size() > kEingabedateiGrenze)
+            ZuGross(datei);
+    }
+}
+
+}  // namespace
+
+std::string_view NameGestutzt(std::string_view zeile)
+{
+    // U+FEFF is invisible, and files pasted together carry it in the middle too.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     for (bool weiter = true; weiter;) {
         weiter = false;
@@ -91,106 +115,67 @@ std::string_view Gestutzt(std::string_view zeile)
     return zeile;
 }
 
-// C0 controls other than the tab, DEL and the C1 controls (U+0080 to U+009F).
-bool HatSteuerzeichen(std::string_view name)
+std::string NamensfehlerVon(std::string_view name)
 {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
-            return true;
-        if (byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0)
-            return true;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto byte = [&](std::size_t k) { return k < name.size() ? static_cast<unsigned char>(name[k]) : 0u; };
+        // A surrogate alone is no character; UTF-8 cannot carry one, so it is malformed there.
+        if (byte(i) == 0xED && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xBF && (byte(i + 2) & 0xC0) == 0x80)
+            return "der Name enthält ein einzelnes Surrogat (" +
+                   Codepunkt(0xD000 | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F)) + ")";
+        if (Utf8Laenge(name, i) == 0)
+            return "der Name ist kein gültiges UTF-8";
+        const char32_t zeichen = Utf8Zeichen(name, i);
+        // C0 controls other than the tab, DEL and the C1 controls.
+        if ((zeichen < 0x20 && zeichen != '\t') || (zeichen >= 0x7F && zeichen < 0xA0))
+            return "der Name enthält ein Steuerzeichen";
+        if ((zeichen & 0xFFFE) == 0xFFFE || (zeichen >= 0xFDD0 && zeichen <= 0xFDEF))
+            return "der Name enthält das Nichtzeichen " + Codepunkt(zeichen);
     }
-    return false;
+    return "";
 }
 
-[[noreturn]] void ZeileFalsch(std::string_view datei, std::size_t zeile, std::string_view warum)
+std::optional<std::string> EingabedateiLesen(const std::string& datei, bool pflicht)
 {
-    Fail(std::string(datei) + ", Zeile " + std::to_string(zeile) + ": " + std::string(warum));
-}
-
-// The file's bytes; none when it is not there and need not be.
-std::optional<std::string> DateiLesen(const std::string& datei, bool pflicht)
-{
-    namespace fs = std::filesystem;
-    std::error_code fehler;
-    const fs::file_status status = fs::status(datei, fehler);
-    if (status.type() == fs::file_type::not_found && !pflicht)
-        return std::nullopt;
-    const auto scheitern = [&](int code) { Fail(datei + ": " + IoMessage(IoCodeOf(code))); };
-    if (status.type() == fs::file_type::not_found)
-        scheitern(ENOENT);
-    if (fehler)
-        scheitern(fehler.value());
-    if (fs::is_directory(status))
-        scheitern(EISDIR);
-    errno = 0;
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein)
-        scheitern(errno != 0 ? errno : EACCES);
-    std::string bytes{std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
-    if (ein.bad())
-        scheitern(EIO);
-    return bytes;
-}
-
-}  // namespace
-
-std::size_t Utf8Laenge(std::string_view text, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
-    const unsigned lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    std::size_t laenge = 0;
-    unsigned untere = 0x80;
-    unsigned obere = 0xBF;  // the bounds of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        laenge = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        laenge = 3;
-        untere = lead == 0xE0 ? 0xA0 : 0x80;
-        obere = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        laenge = 4;
-        untere = lead == 0xF0 ? 0x90 : 0x80;
-        obere = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
+    // Without O_NONBLOCK a FIFO would hold the run until a writer comes.
+    const int fd = ::open(datei.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int fehler = errno;
+        if (fehler == ENOENT && !pflicht)
+            return std::nullopt;
+        struct stat angaben {};
+        if (fehler != ENOENT && ::stat(datei.c_str(), &angaben) == 0 && !S_ISREG(angaben.st_mode))
+            KeineDatei(datei, angaben.st_mode);
+        Fail(datei + ": " + IoMessage(IoCodeOf(fehler)));
     }
-    if (byte(i + 1) < untere || byte(i + 1) > obere)
-        return 0;
-    for (std::size_t k = 2; k < laenge; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    return laenge;
-}
-
-std::size_t Utf8Zeichenzahl(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const Deskriptor deskriptor(fd);
+    struct stat angaben {};
+    if (::fstat(fd, &angaben) != 0)
+        Fail(datei + ": " + IoMessage(IoCodeOf(errno)));
+    if (!S_ISREG(angaben.st_mode))
+        KeineDatei(datei, angaben.st_mode);
+    if (static_cast<std::uintmax_t>(angaben.st_size) > kEingabedateiGrenze)
+        ZuGross(datei);
+    return BytesLesen(datei, fd);
 }
 
 std::vector<std::string> NamenAusText(std::string_view bytes, std::string_view datei)
 {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    if (IstUtf16(bytes))
         Fail(std::string(datei) + " ist als UTF-16 gespeichert; bitte als UTF-8 speichern");
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    const std::string text = IstUtf8(bytes) ? std::string(bytes) : Cp1252NachUtf8(bytes);
+    const std::string text = TextAlsUtf8(bytes);
 
     std::vector<std::string_view> zeilen = Zeilen(text);
-    while (!zeilen.empty() && Gestutzt(zeilen.back()).empty())
+    while (!zeilen.empty() && NameGestutzt(zeilen.back()).empty())
         zeilen.pop_back();
     std::vector<std::string> namen;
     namen.reserve(zeilen.size());
     for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        const std::string_view name = Gestutzt(zeilen[i]);
+        const std::string_view name = NameGestutzt(zeilen[i]);
         if (name.empty())
             ZeileFalsch(datei, i + 1, "der Name ist leer");
-        if (HatSteuerzeichen(name))
-            ZeileFalsch(datei, i + 1, "der Name enthält ein Steuerzeichen");
+        if (const std::string fehler = NamensfehlerVon(name); !fehler.empty())
+            ZeileFalsch(datei, i + 1, fehler);
         namen.emplace_back(name);
     }
     return namen;
@@ -227,7 +212,8 @@ void NamenAnzahlPruefen(const std::vector<std::string>& namen, std::int32_t pers
 std::vector<std::string> NamenLesen(const std::string& datei)
 {
     const std::string name = datei.empty() ? std::string(kNamensdatei) : datei;
-    const std::optional<std::string> bytes = DateiLesen(name, !datei.empty());
+    const std::string* imSpeicher = EingabeNamenstext();
+    const std::optional<std::string> bytes = imSpeicher ? *imSpeicher : EingabedateiLesen(name, !datei.empty());
     if (!bytes)
         return {};
     std::vector<std::string> namen = NamenAusText(*bytes, name);

@@ -11,15 +11,30 @@
 #include <string_view>
 #include <vector>
 
-// The length of the UTF-8 character at text[i], 0 when it is malformed
-// (a stray byte, overlong, a surrogate, beyond U+10FFFF or cut off).
-std::size_t Utf8Laenge(std::string_view text, std::size_t i);
+// Names are UTF-8; the outputs count and cut them with these functions.
+#include "textio/zeichensatz.h"
 
-// The number of characters of a UTF-8 text: its bytes that continue none.
-std::size_t Utf8Zeichenzahl(std::string_view text);
+// The largest names or questionnaire file read: a class list is far smaller,
+// and /dev/zero must not fill the memory.
+inline constexpr std::size_t kEingabedateiGrenze = 1 << 20;
 
 // The file a run looks for in its folder when it is given none.
 inline constexpr std::string_view kNamensdatei = "namen.txt";
+
+// A name (or line) without the blanks, tabs and byte order marks around it.
+std::string_view NameGestutzt(std::string_view zeile);
+
+// Why name is no plain text that every output can hold, in words ("der Name
+// enthält ein Steuerzeichen"); "" when it is. Controls (but the tab),
+// noncharacters (U+FDD0 to U+FDEF, U+FFFE and U+FFFF of every plane) and lone
+// surrogates are refused: XML allows none of them.
+std::string NamensfehlerVon(std::string_view name);
+
+// The bytes of an input file beside in.txt (the names, a questionnaire):
+// none when it is not there and pflicht is false. Anything but a regular file
+// (a folder, a FIFO, a device) and a file over kEingabedateiGrenze bytes
+// fails the run with a line of its own; the file is never waited for.
+std::optional<std::string> EingabedateiLesen(const std::string& datei, bool pflicht);
 
 // The names in the bytes of a names file, as UTF-8. The bytes are UTF-8 (with
 // or without BOM) or, when they are not, Windows-1252; lines end in CR LF, LF
@@ -38,6 +53,7 @@ void NamenAnzahlPruefen(const std::vector<std::string>& namen, std::int32_t pers
 
 // The names for a run in the current folder, read and checked before out.txt
 // is touched: from datei, which must exist, or, when datei is empty, from
-// namen.txt if there is one (none: no names). Their number is checked against
+// namen.txt if there is one (none: no names); while Eingabetexte live, from
+// their names text. Their number is checked against
 // the persons of in.txt when that count is known.
 std::vector<std::string> NamenLesen(const std::string& datei);

@@ -4,6 +4,7 @@
 #include "basis/gleitkomma.h"
 #include "textio/umwandlung.h"
 #include "textio/zahlformat.h"
+#include "textio/zeichensatz.h"
 #include "basis/erweitert.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,6 +39,7 @@ struct TextRecord {
     std::size_t position = 0;  // next byte to read or write
     std::size_t fill = 0;      // valid bytes when reading
     bool physicalEnd = false;  // reading: the operating system has no more bytes
+    std::optional<std::string_view> memory;  // reading Eingabetexte: the bytes not yet in the buffer
 };
 
 namespace {
@@ -44,6 +47,7 @@ namespace {
 TextRecord inputRecord;
 TextRecord reportRecord;
 int pendingCode = 0;
+const Eingabetexte* eingabetexte = nullptr;
 
 // The span of a Laufsperre: whether one lives, whether OpenReport waits for
 // another run's lock, and the second handle that keeps the report's lock.
@@ -68,6 +72,7 @@ void CloseHandle(TextRecord& record)
     record.position = 0;
     record.fill = 0;
     record.physicalEnd = false;
+    record.memory.reset();
 }
 
 // Takes the advisory lock that stands for the sharing mode; without LOCK_NB
@@ -129,9 +134,15 @@ bool FillInput()
     if (in.mode != FileMode::Reading || in.physicalEnd || pendingCode != 0)
         return false;
     ssize_t got;
-    do {
-        got = ::read(in.handle, in.buffer.data(), in.buffer.size());
-    } while (got < 0 && errno == EINTR);
+    if (in.memory) {
+        got = static_cast<ssize_t>(std::min(in.memory->size(), in.buffer.size()));
+        std::memcpy(in.buffer.data(), in.memory->data(), static_cast<std::size_t>(got));
+        in.memory->remove_prefix(static_cast<std::size_t>(got));
+    } else {
+        do {
+            got = ::read(in.handle, in.buffer.data(), in.buffer.size());
+        } while (got < 0 && errno == EINTR);
+    }
     if (got < 0) {
         SetPending(errno);
         return false;
@@ -204,69 +215,31 @@ void PutBytes(std::string_view bytes)
     }
 }
 
-// Windows-1252 bytes 0x80 to 0x9F hold these characters; 0 marks the unused ones.
-constexpr char32_t kHighCp1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char Cp1252Of(char32_t code)
-{
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-        return static_cast<char>(code);
-    for (int i = 0; i < 32; ++i)
-        if (kHighCp1252[i] == code)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
-
-// Decodes one UTF-8 character at text[i]; a malformed byte counts as one
-// character that cannot be held.
-char32_t NextCharacter(std::string_view text, std::size_t& i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2; code = lead & 0x1F; minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3; code = lead & 0x0F; minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4; code = lead & 0x07; minimum = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + length > text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += length;
-    return code;
-}
-
 }  // namespace
 
 TextRecord& InputRecord() { return inputRecord; }
 TextRecord& ReportRecord() { return reportRecord; }
 int PendingIoCode() { return pendingCode; }
 
+Eingabetexte::Eingabetexte(std::string matrix, std::string namen)
+    : matrix_(std::move(matrix)), namen_(std::move(namen)), vorige_(eingabetexte)
+{
+    eingabetexte = this;
+}
+
+Eingabetexte::~Eingabetexte() { eingabetexte = vorige_; }
+
+const std::string* EingabeNamenstext() { return eingabetexte ? &eingabetexte->namen() : nullptr; }
+
 void OpenInput(std::string_view name)
 {
+    if (eingabetexte) {
+        CloseHandle(inputRecord);
+        inputRecord.name = std::string(name);
+        inputRecord.mode = FileMode::Reading;
+        inputRecord.memory = eingabetexte->matrix();
+        return;
+    }
     Open(inputRecord, name, O_RDONLY, LOCK_SH | LOCK_NB, FileMode::Reading, false);
     // Linux opens a folder for reading and fails only at the first read, after
     // out.txt has been emptied; a folder is no file to read, so it fails here.
@@ -370,7 +343,7 @@ void WriteText(std::string_view text)
         PutBytes(text.substr(i, ascii - i));
         i = ascii;
         if (i < text.size() && pendingCode == 0)
-            PutByte(Cp1252Of(NextCharacter(text, i)));
+            PutByte(Cp1252Byte(Utf8Zeichen(text, i)));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // A file of the layer: its handle, buffer and position stay inside textfile.cpp.
@@ -19,6 +20,27 @@ TextRecord& ReportRecord();
 
 // The pending I/O code: 0 when none is pending.
 int PendingIoCode();
+
+// For as long as it lives, the input that OpenInput opens is the text matrix
+// and the names file is the text namen, both in memory: no file is opened. A
+// questionnaire gives them, and the run reads them as it reads the files.
+class Eingabetexte {
+public:
+    Eingabetexte(std::string matrix, std::string namen);
+    ~Eingabetexte();
+    Eingabetexte(const Eingabetexte&) = delete;
+    Eingabetexte& operator=(const Eingabetexte&) = delete;
+    const std::string& matrix() const { return matrix_; }
+    const std::string& namen() const { return namen_; }
+
+private:
+    std::string matrix_;
+    std::string namen_;
+    const Eingabetexte* vorige_;
+};
+
+// The names text of the Eingabetexte that live; none when none do.
+const std::string* EingabeNamenstext();
 
 void OpenInput(std::string_view name);
 // Opens the report empty, under an exclusive lock; anything but a regular file

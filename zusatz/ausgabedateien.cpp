@@ -166,6 +166,15 @@ std::string Zwischenname(const std::string& datei)
     return ordner + "." + name + ".quarvelin-tmp";
 }
 
+std::string AusgabeplatzPruefen(const std::string& datei)
+{
+    if (const std::string belegt = belegung(datei, true); !belegt.empty())
+        return "dort liegt " + belegt;
+    if (const std::string zwischen = Zwischenname(datei); !belegung(zwischen, false).empty())
+        return "ihr Zwischenname " + zwischen + " ist belegt";
+    return "";
+}
+
 std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const std::string& namensdatei)
 {
     const Ort eingabe = ortvon("in.txt");
@@ -195,10 +204,8 @@ std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const s
             if (derselbe(ort, anderzwischenort) || derselbe(zwischenort, anderort))
                 return "Ausgaben " + andere + " und " + datei + ": die eine ist der Zwischenname der anderen";
         }
-        if (const std::string belegt = belegung(datei, true); !belegt.empty())
-            return vorn + "dort liegt " + belegt;
-        if (const std::string zwischen = Zwischenname(datei); !belegung(zwischen, false).empty())
-            return vorn + "ihr Zwischenname " + zwischen + " ist belegt";
+        if (const std::string belegt = AusgabeplatzPruefen(datei); !belegt.empty())
+            return vorn + belegt;
         gesehen.emplace_back(datei, ort, zwischenort);
     }
     return "";

@@ -22,6 +22,12 @@ std::string Zwischenname(const std::string& datei);
 // itself). Nothing is touched.
 std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const std::string& namensdatei);
 
+// Why nothing can be written under datei through its temporary name, in
+// words ("dort liegt ein Ordner"); "" when under the name there is nothing,
+// a regular file or a link to one, and under the temporary name nothing or a
+// regular file. Part of AusgabenamenPruefen, for files that are no outputs.
+std::string AusgabeplatzPruefen(const std::string& datei);
+
 // Removes what an earlier run left under the outputs' names and their
 // temporary names: regular files only (and links to them, not their targets).
 void AlteAusgabenEntfernen(const std::vector<std::string>& dateien);
