@@ -18,7 +18,22 @@ function roh(name, text) {
   return text;
 }
 
-const seite = roh('seite.js', lesen(join(hier, 'seite.js')));
+// The scripts are ES modules, kern.js shared with the Node tests. A page
+// opened from disk loads no module by address, so a script's import of
+// kern.js becomes kern.js itself in a function of its own, which hands over
+// what it exports; each script is strict in a function of its own as well.
+function modul(name) {
+  let kern = lesen(join(hier, 'kern.js'));
+  const exporte = [...kern.matchAll(/^export (?:const|let|function|async function) (\w+)/gm)].map((t) => t[1]);
+  kern = kern.replace(/^export /gm, '');
+  const skript = lesen(join(hier, name)).replace(/^import (\{[^}]*\}) from '\.\/kern\.js';$/m,
+    (_, namen) => `const ${namen} = (() => {\n${kern}\nreturn { ${exporte.join(', ')} };\n})();`);
+  if (/^(?:import|export)\b/m.test(skript))
+    throw new Error(`${name}: ein import oder export, den bauen.mjs nicht auflöst`);
+  return roh(name, `(() => {\n'use strict';\n${skript}\n})();\n`);
+}
+
+const seite = modul('seite.js');
 const stil = lesen(join(hier, 'seite.css'));
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 // The worker comes from a blob: of the page's own text and compiles
@@ -39,7 +54,7 @@ const ersetzungen = {
   '@STIL@': stil,
   '@KERN@': roh('quarvelin-kern.js', lesen(kernDatei)),
   '@VIZ@': roh('viz-global.js', lesen(vizDatei)),
-  '@ARBEITER@': roh('arbeiter.js', lesen(join(hier, 'arbeiter.js'))),
+  '@ARBEITER@': modul('arbeiter.js'),
   '@SEITE@': seite,
 };
 const html = lesen(join(hier, 'seite.html')).replace(/@[A-Z]+@/g, (platz) => {
