@@ -9,6 +9,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 jobs=${QUARVELIN_JOBS:-4}
 cmake -S . -B build-soft -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARVELIN_SOFT_EXTENDED=ON >/dev/null
-ninja -C build-soft -j "$jobs" quarvelin-cli >/dev/null
+ninja -C build-soft -j "$jobs" quarvelin-cli quarvelin-zufallsfaelle >/dev/null
 ninja -C build-web -j "$jobs" quarvelin-kern >/dev/null
-taskset -c 0 node web/werkzeuge/messung.mjs "${1:-5}"
+QUARVELIN_ZUFALLSFAELLE=build-soft/tests/quarvelin-zufallsfaelle taskset -c 0 node web/werkzeuge/messung.mjs "${1:-5}"

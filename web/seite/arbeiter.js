@@ -1,55 +1,13 @@
 // The worker: the page builds it from its own text, the core (QuarvelinKern)
 // and Graphviz (Viz) before this part, so the page stays responsive while a
-// run computes. One message per run in; progress, the result and the picture
-// out.
-'use strict';
+// run computes. Each request (ARTEN) gets one answer of the same run.
+import { ANTWORT, ARTEN, kernStarten, laufen, mappeMitBild, soziogrammDot } from './kern.js';
 
-const ORDNER = '/lauf';
-
-const kernBereit = QuarvelinKern({
-  onFortschritt: (schritt, erledigt, gesamt) => postMessage({ art: 'fortschritt', schritt, erledigt, gesamt }),
-});
+// The run whose request is being handled, for its progress reports.
+let lauf = 0;
+const kernBereit = kernStarten(QuarvelinKern,
+  (schritt, erledigt, gesamt) => postMessage({ art: ARTEN.fortschritt, lauf, schritt, erledigt, gesamt }));
 let vizBereit = null;
-
-// A run finds only what this one put there: no out.xlsx of an earlier run.
-function ordnerLeeren(kern) {
-  if (!kern.FS.analyzePath(ORDNER).exists)
-    kern.FS.mkdir(ORDNER);
-  for (const name of kern.FS.readdir(ORDNER))
-    if (name !== '.' && name !== '..')
-      kern.FS.unlink(`${ORDNER}/${name}`);
-}
-
-function lesen(kern, name) {
-  const pfad = `${ORDNER}/${name}`;
-  return kern.FS.analyzePath(pfad).exists ? kern.FS.readFile(pfad) : null;
-}
-
-function rechnen(kern, auftrag) {
-  ordnerLeeren(kern);
-  kern.FS.writeFile(`${ORDNER}/in.txt`, new Uint8Array(auftrag.eingabe));
-  if (auftrag.namen)
-    kern.FS.writeFile(`${ORDNER}/namen.txt`, new Uint8Array(auftrag.namen));
-  const t = auftrag.texte;
-  const lauf = kern.cwrap('quarvelin_lauf', 'number',
-    ['string', 'string', 'string', 'string', 'string', 'string', 'number']);
-  const fehler = lauf(ORDNER, t.gewicht, t.potenzen, t.trennzeichen, t.indgewicht, auftrag.dezimalzeichen,
-    auftrag.arbeitsmappe ? 1 : 0);
-  return {
-    art: 'fertig',
-    meldung: fehler ? kern.UTF8ToString(kern._quarvelin_meldung()) : null,
-    bericht: lesen(kern, 'out.txt'),
-    arbeitsmappe: fehler ? null : lesen(kern, 'out.xlsx'),
-  };
-}
-
-// The sociogram's description of the run just made; empty where the run
-// failed or has no network to draw.
-function beschreibung(kern, auftrag, ergebnis) {
-  if (!auftrag.soziogramm || ergebnis.meldung)
-    return '';
-  return kern.UTF8ToString(kern._quarvelin_soziogramm_dot(auftrag.ansicht === 'zielscheibe' ? 1 : 0));
-}
 
 // The graph names its layout; fixed positions are laid out as given.
 function verfahren(dot) {
@@ -63,37 +21,29 @@ async function zeichnen(dot) {
   return viz.renderString(dot, { format: 'svg', engine: verfahren(dot) });
 }
 
-// The workbook once more, with the picture the page made of the sociogram.
-function mappeMitBild(kern, png) {
-  const zeiger = kern._malloc(png.byteLength);
-  try {
-    kern.HEAPU8.set(new Uint8Array(png), zeiger);
-    const fehler = kern._quarvelin_arbeitsmappe_mit_bild(zeiger, png.byteLength);
-    return { art: 'mappe', meldung: fehler ? kern.UTF8ToString(kern._quarvelin_meldung()) : null,
-      arbeitsmappe: fehler ? null : lesen(kern, 'out.xlsx') };
-  } finally {
-    kern._free(zeiger);
-  }
-}
+// Each request's handling: its answer and the files that move with it.
+const bearbeitung = {
+  [ARTEN.lauf]: async (auftrag) => {
+    const ergebnis = laufen(await kernBereit, auftrag);
+    return [ergebnis, [ergebnis.bericht, ergebnis.arbeitsmappe]];
+  },
+  [ARTEN.zeichnen]: async ({ ansicht }) => {
+    const dot = soziogrammDot(await kernBereit, ansicht);
+    return [{ svg: dot ? await zeichnen(dot) : '' }, []];
+  },
+  [ARTEN.mappe]: async ({ png }) => {
+    const antwort = mappeMitBild(await kernBereit, png);
+    return [antwort, [antwort.arbeitsmappe]];
+  },
+};
 
-onmessage = async (nachricht) => {
-  const auftrag = nachricht.data;
-  if (auftrag.art === 'mappe') {
-    const antwort = mappeMitBild(await kernBereit, auftrag.png);
-    postMessage(antwort, antwort.arbeitsmappe ? [antwort.arbeitsmappe.buffer] : []);
-    return;
-  }
+onmessage = async ({ data: auftrag }) => {
+  lauf = auftrag.lauf;
   try {
-    const kern = await kernBereit;
-    const ergebnis = rechnen(kern, auftrag);
-    const dot = beschreibung(kern, auftrag, ergebnis);
-    ergebnis.bildFolgt = Boolean(dot);
-    const weiter = [ergebnis.bericht, ergebnis.arbeitsmappe].filter(Boolean).map((b) => b.buffer);
-    postMessage(ergebnis, weiter);
-    if (dot)
-      postMessage({ art: 'bild', svg: await zeichnen(dot) });
+    const [antwort, dateien] = await bearbeitung[auftrag.art](auftrag);
+    postMessage({ art: ANTWORT[auftrag.art], lauf: auftrag.lauf, ...antwort },
+      dateien.filter(Boolean).map((d) => d.buffer));
   } catch (fehler) {
-    postMessage({ art: 'abbruch', text: String(fehler && fehler.message ? fehler.message : fehler) });
+    postMessage({ art: ARTEN.fehler, lauf: auftrag.lauf, text: String(fehler?.message ?? fehler) });
   }
-  postMessage({ art: 'ende' });
 };

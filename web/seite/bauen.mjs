@@ -21,12 +21,27 @@ function roh(name, text) {
 }
 
 // The table of texts, from the module itself, so the page says what the window says.
-const kern = await createRequire(import.meta.url)(resolve(kernDatei))();
-const texte = JSON.parse(kern.UTF8ToString(kern._quarvelin_oberflaechentexte()));
+const instanz = await createRequire(import.meta.url)(resolve(kernDatei))();
+const texte = JSON.parse(instanz.UTF8ToString(instanz._quarvelin_oberflaechentexte()));
 // Fit for both element content and a quoted attribute.
 const html = (text) => text.replace(/[&<>"]/g, (z) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[z]);
 
-const seite = roh('seite.js', lesen(join(hier, 'seite.js')));
+// The scripts are ES modules, kern.js shared with the Node tests. A page
+// opened from disk loads no module by address, so a script's import of
+// kern.js becomes kern.js itself in a function of its own, which hands over
+// what it exports; each script is strict in a function of its own as well.
+function modul(name) {
+  let kern = lesen(join(hier, 'kern.js'));
+  const exporte = [...kern.matchAll(/^export (?:const|let|function|async function) (\w+)/gm)].map((t) => t[1]);
+  kern = kern.replace(/^export /gm, '');
+  const skript = lesen(join(hier, name)).replace(/^import (\{[^}]*\}) from '\.\/kern\.js';$/m,
+    (_, namen) => `const ${namen} = (() => {\n${kern}\nreturn { ${exporte.join(', ')} };\n})();`);
+  if (/^(?:import|export)\b/m.test(skript))
+    throw new Error(`${name}: ein import oder export, den bauen.mjs nicht auflöst`);
+  return roh(name, `(() => {\n'use strict';\n${skript}\n})();\n`);
+}
+
+const seite = modul('seite.js');
 const stil = lesen(join(hier, 'seite.css'));
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 // The worker comes from a blob: of the page's own text and compiles
@@ -47,7 +62,7 @@ const ersetzungen = {
   '@STIL@': stil,
   '@KERN@': roh('quarvelin-kern.js', lesen(kernDatei)),
   '@VIZ@': roh('viz-global.js', lesen(vizDatei)),
-  '@ARBEITER@': roh('arbeiter.js', lesen(join(hier, 'arbeiter.js'))),
+  '@ARBEITER@': modul('arbeiter.js'),
   '@SEITE@': seite,
 };
 // @NAME@ is a piece of the page, @T:name@ a text of the table.

@@ -1,6 +1,6 @@
 // The page: chooses the files, takes the parameter texts as typed, hands the
 // run to a worker and offers what it wrote. It computes nothing itself.
-'use strict';
+import { ANTWORT, ARTEN } from './kern.js';
 
 const $ = (id) => document.getElementById(id);
 const formular = $('formular');
@@ -10,10 +10,12 @@ const dateien = { eingabe: null, namen: null };
 const bearbeitet = new Set();
 const adressen = [];
 let arbeiter = null;
-let laeuft = false;
-// A workbook that waits for the sociogram's picture for its last sheet,
-// whether the worker has finished the run meanwhile, and whether it broke off.
-const warten = { mappe: null, ende: false, verwerfen: false };
+// The request the worker is answering: the run it belongs to, the kind of
+// answer it waits for, and its promise's ends.
+let offen = null;
+// The run going on (its AbortController), and the number of the last run.
+let laufend = null;
+let laufNummer = 0;
 
 // The decimal symbol of the browser's language, as the CLI takes LC_NUMERIC's.
 function dezimalzeichen() {
@@ -30,18 +32,44 @@ function arbeiterStarten() {
   w.onmessage = (n) => empfangen(n.data);
   w.onerror = (e) => {
     e.preventDefault();
-    fehlerZeigen(`Die Berechnung im Browser ist abgebrochen: ${e.message}`);
-    arbeiterVerwerfen();
-    laufBeendet();
+    arbeiterVerwerfen(new Error(`Die Berechnung im Browser ist abgebrochen: ${e.message}`));
   };
   return w;
 }
 
-// A module that broke off (out of memory, say) may hold a half-done state:
-// the next run gets a fresh worker.
-function arbeiterVerwerfen() {
+// A module that broke off (out of memory, say) or was stopped may hold a
+// half-done state: the next request goes to a fresh worker. The request it
+// was answering fails with grund.
+function arbeiterVerwerfen(grund) {
   arbeiter?.terminate();
   arbeiter = null;
+  const wartend = offen;
+  offen = null;
+  wartend?.ablehnen(grund);
+}
+
+function empfangen(n) {
+  if (!offen || n.lauf !== offen.lauf)
+    return;
+  if (n.art === ARTEN.fortschritt)
+    return fortschrittZeigen(n);
+  const { erwartet, loesen } = offen;
+  if (n.art === erwartet) {
+    offen = null;
+    loesen(n);
+  } else {
+    const grund = n.art === ARTEN.fehler ? n.text : `Antwort ${n.art} statt ${erwartet}`;
+    arbeiterVerwerfen(new Error(`Die Berechnung im Browser ist abgebrochen: ${grund}`));
+  }
+}
+
+// One request of run lauf to the worker, answered with the kind ANTWORT names.
+function anfragen(lauf, art, daten, bytes = []) {
+  arbeiter ??= arbeiterStarten();
+  return new Promise((loesen, ablehnen) => {
+    offen = { lauf, erwartet: ANTWORT[art], loesen, ablehnen };
+    arbeiter.postMessage({ art, lauf, ...daten }, bytes.filter(Boolean));
+  });
 }
 
 function dateiNehmen(feld, datei) {
@@ -84,9 +112,6 @@ function anbieten(id, url) {
 function zuruecksetzen() {
   for (const url of adressen.splice(0))
     URL.revokeObjectURL(url);
-  warten.mappe = null;
-  warten.ende = false;
-  warten.verwerfen = false;
   $('fehler').hidden = true;
   $('fehler').textContent = '';
   $('ergebnis').hidden = true;
@@ -101,34 +126,6 @@ function fehlerZeigen(meldung) {
   $('fehler').hidden = false;
 }
 
-async function starten(e) {
-  e.preventDefault();
-  if (laeuft)
-    return;
-  zuruecksetzen();
-  if (!dateien.eingabe) {
-    fehlerZeigen('Bitte zuerst die Datei in.txt wählen.');
-    $('eingabe').focus();
-    return;
-  }
-  laeuft = true;
-  $('ok').disabled = true;
-  $('fortschritt').hidden = false;
-  $('fortschritt').removeAttribute('value');
-  $('schritt').textContent = 'Die Berechnung läuft …';
-  const [eingabe, namen] = await Promise.all([dateien.eingabe.arrayBuffer(), dateien.namen?.arrayBuffer()]);
-  arbeiter ??= arbeiterStarten();
-  arbeiter.postMessage({
-    eingabe, namen,
-    texte: { gewicht: text('gewicht'), potenzen: text('potenzen'), trennzeichen: text('trennzeichen'),
-      indgewicht: text('indgewicht') },
-    dezimalzeichen: dezimalzeichen(),
-    arbeitsmappe: formular.elements.arbeitsmappe.checked,
-    soziogramm: formular.elements.soziogramm.checked,
-    ansicht: formular.elements.ansicht.value,
-  }, [eingabe, namen].filter(Boolean));
-}
-
 function fortschrittZeigen({ schritt, erledigt, gesamt }) {
   const balken = $('fortschritt');
   if (gesamt > 0)
@@ -136,102 +133,164 @@ function fortschrittZeigen({ schritt, erledigt, gesamt }) {
   $('schritt').textContent = `${schritt}: ${erledigt} von ${gesamt}`;
 }
 
-function mappeAnbieten(arbeitsmappe) {
-  anbieten('out-xlsx', adresse(arbeitsmappe, 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'));
+function laufBeginnt() {
+  $('ok').disabled = true;
+  $('abbrechen').hidden = false;
+  $('fortschritt').hidden = false;
+  $('fortschritt').removeAttribute('value');
+  $('schritt').textContent = 'Die Berechnung läuft …';
 }
 
-// The workbook is offered as it is (no picture could be made) or as the
-// worker wrote it again with the picture.
-function mappeFertig(arbeitsmappe) {
-  if (arbeitsmappe)
-    mappeAnbieten(arbeitsmappe);
-  warten.mappe = null;
-  if (warten.ende)
-    laufBeendet();
+function laufBeendet() {
+  laufend = null;
+  $('ok').disabled = false;
+  $('abbrechen').hidden = true;
+  $('fortschritt').hidden = true;
 }
 
-function ergebnisZeigen({ meldung, bericht, arbeitsmappe, bildFolgt }) {
-  if (meldung !== null)
-    fehlerZeigen(meldung);
-  if (bericht)
-    anbieten('out-txt', adresse(bericht, 'text/plain'));
-  if (arbeitsmappe && bildFolgt)
-    warten.mappe = arbeitsmappe;
-  else if (arbeitsmappe)
-    mappeAnbieten(arbeitsmappe);
-  $('ergebnis').hidden = !bericht;
-  $('schritt').textContent = meldung === null ? 'Fertig.' : 'Abgebrochen.';
-  if (bericht && meldung === null)
-    $('ergebnis-titel').focus();
-}
-
-function pngAnbieten(svgText, svg) {
-  const bild = new Image();
-  bild.onload = () => {
-    const masse = svg.viewBox.baseVal;
-    const leinwand = document.createElement('canvas');
-    const faktor = 2;
-    leinwand.width = Math.ceil(masse.width * faktor);
-    leinwand.height = Math.ceil(masse.height * faktor);
-    const stift = leinwand.getContext('2d');
-    stift.fillStyle = '#fff';
-    stift.fillRect(0, 0, leinwand.width, leinwand.height);
-    stift.drawImage(bild, 0, 0, leinwand.width, leinwand.height);
-    leinwand.toBlob(async (png) => {
-      if (!png)
-        return mappeFertig(warten.mappe);
-      anbieten('bild-png', adresse(png, 'image/png'));
-      if (warten.mappe) {
-        const bytes = await png.arrayBuffer();
-        arbeiter.postMessage({ art: 'mappe', png: bytes }, [bytes]);
-      }
-    }, 'image/png');
-  };
-  bild.onerror = () => mappeFertig(warten.mappe);
-  bild.src = adresse(svgText, 'image/svg+xml');
-}
-
-function bildZeigen(svgText) {
+// Graphviz writes the names as they are; a character that XML forbids makes
+// a document the browser cannot read, and its error page must not enter this
+// one. Returns the picture as a node of this page, or null.
+function svgLesen(svgText) {
   const dokument = new DOMParser().parseFromString(svgText, 'image/svg+xml');
-  const svg = document.importNode(dokument.documentElement, true);
+  const wurzel = dokument.documentElement;
+  const gelesen = dokument.getElementsByTagNameNS('*', 'parsererror').length === 0
+    && wurzel.namespaceURI === 'http://www.w3.org/2000/svg' && wurzel.localName === 'svg';
+  return gelesen ? document.importNode(wurzel, true) : null;
+}
+
+// The picture drawn on a canvas, as PNG; null when the browser cannot draw it.
+function pngMachen(svgText, svg) {
+  return new Promise((fertig) => {
+    const bild = new Image();
+    bild.onload = () => {
+      const masse = svg.viewBox.baseVal;
+      const leinwand = document.createElement('canvas');
+      const faktor = 2;
+      leinwand.width = Math.ceil(masse.width * faktor);
+      leinwand.height = Math.ceil(masse.height * faktor);
+      const stift = leinwand.getContext('2d');
+      stift.fillStyle = '#fff';
+      stift.fillRect(0, 0, leinwand.width, leinwand.height);
+      stift.drawImage(bild, 0, 0, leinwand.width, leinwand.height);
+      leinwand.toBlob(fertig, 'image/png');
+    };
+    bild.onerror = () => fertig(null);
+    bild.src = adresse(svgText, 'image/svg+xml');
+  });
+}
+
+function bildEinsetzen(svgText, svg) {
   svg.setAttribute('role', 'img');
   svg.setAttribute('aria-label', 'Soziogramm des Netzes');
   $('bild').replaceChildren(svg);
   $('soziogramm').hidden = false;
   anbieten('bild-svg', adresse(svgText, 'image/svg+xml'));
   $('bild-drucken').parentElement.hidden = false;
-  pngAnbieten(svgText, svg);
 }
 
-function laufBeendet() {
-  laeuft = false;
-  $('ok').disabled = false;
-  $('fortschritt').hidden = true;
-}
-
-function empfangen(n) {
-  switch (n.art) {
-  case 'fortschritt': fortschrittZeigen(n); break;
-  case 'fertig': ergebnisZeigen(n); break;
-  case 'bild': bildZeigen(n.svg); break;
-  case 'abbruch':
-    fehlerZeigen(`Die Berechnung im Browser ist abgebrochen: ${n.text}`);
-    warten.verwerfen = true;
-    mappeFertig(warten.mappe);
-    break;
-  case 'mappe':
-    if (n.meldung !== null)
-      fehlerZeigen(n.meldung);
-    mappeFertig(n.arbeitsmappe);
-    break;
-  case 'ende':
-    if (warten.verwerfen)
-      arbeiterVerwerfen();
-    warten.ende = true;
-    if (!warten.mappe)
-      laufBeendet();
-    break;
+// The run's sociogram shown and offered. Returns the workbook to offer, with
+// the picture on its last sheet when both could be made, and whether the
+// picture is missing.
+async function soziogrammZeigen(lauf, signal, ansicht, mappe) {
+  const { svg: svgText } = await anfragen(lauf, ARTEN.zeichnen, { ansicht });
+  if (!svgText)
+    return { mappe, fehlt: false };
+  const svg = svgLesen(svgText);
+  if (!svg) {
+    fehlerZeigen('Das Soziogramm lässt sich nicht anzeigen: Der Browser kann das Bild, das Graphviz gezeichnet hat, '
+      + 'nicht als SVG lesen.');
+    return { mappe, fehlt: true };
   }
+  bildEinsetzen(svgText, svg);
+  const png = await pngMachen(svgText, svg);
+  signal.throwIfAborted();
+  if (!png)
+    return { mappe, fehlt: false };
+  anbieten('bild-png', adresse(png, 'image/png'));
+  if (!mappe)
+    return { mappe, fehlt: false };
+  const bytes = await png.arrayBuffer();
+  signal.throwIfAborted();
+  const antwort = await anfragen(lauf, ARTEN.mappe, { png: bytes }, [bytes]);
+  if (antwort.meldung !== null)
+    fehlerZeigen(antwort.meldung);
+  return { mappe: antwort.arbeitsmappe, fehlt: false };
+}
+
+// One run: the report first, then the picture, then the workbook, which
+// takes the picture for its last sheet.
+async function durchfuehren(lauf, signal) {
+  const wahl = { arbeitsmappe: formular.elements.arbeitsmappe.checked, soziogramm: formular.elements.soziogramm.checked,
+    ansicht: formular.elements.ansicht.value };
+  const [eingabe, namen] = await Promise.all([dateien.eingabe.arrayBuffer(), dateien.namen?.arrayBuffer()]);
+  signal.throwIfAborted();
+  const ergebnis = await anfragen(lauf, ARTEN.lauf, {
+    eingabe, namen,
+    texte: { gewicht: text('gewicht'), potenzen: text('potenzen'), trennzeichen: text('trennzeichen'),
+      indgewicht: text('indgewicht') },
+    dezimalzeichen: dezimalzeichen(),
+    arbeitsmappe: wahl.arbeitsmappe,
+  }, [eingabe, namen]);
+  if (ergebnis.meldung !== null)
+    fehlerZeigen(ergebnis.meldung);
+  if (ergebnis.bericht)
+    anbieten('out-txt', adresse(ergebnis.bericht, 'text/plain'));
+  $('ergebnis').hidden = !ergebnis.bericht;
+  if (ergebnis.meldung !== null) {
+    $('schritt').textContent = 'Abgebrochen.';
+    return;
+  }
+  $('ergebnis-titel').focus();
+  let bild = { mappe: ergebnis.arbeitsmappe, fehlt: false };
+  if (wahl.soziogramm) {
+    $('schritt').textContent = 'Das Soziogramm wird gezeichnet …';
+    bild = await soziogrammZeigen(lauf, signal, wahl.ansicht, bild.mappe);
+  }
+  if (bild.mappe)
+    anbieten('out-xlsx', adresse(bild.mappe, 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'));
+  $('schritt').textContent = bild.fehlt ? 'Fertig, ohne Soziogramm.' : 'Fertig.';
+}
+
+async function starten(e) {
+  e.preventDefault();
+  if (laufend)
+    return;
+  zuruecksetzen();
+  if (!dateien.eingabe) {
+    fehlerZeigen('Bitte zuerst die Datei in.txt wählen.');
+    $('eingabe').focus();
+    return;
+  }
+  const steuerung = new AbortController();
+  laufend = steuerung;
+  laufBeginnt();
+  try {
+    await durchfuehren(++laufNummer, steuerung.signal);
+  } catch (fehler) {
+    if (!steuerung.signal.aborted) {
+      fehlerZeigen(fehler.message);
+      $('schritt').textContent = 'Abgebrochen.';
+    }
+  } finally {
+    if (laufend === steuerung)
+      laufBeendet();
+  }
+}
+
+// Stopping a run ends its worker, the only way to stop a computation in it;
+// a fresh one starts at once for the next run. What the run offered so far
+// is withdrawn; the files and fields stay as they are.
+function abbrechen() {
+  if (!laufend)
+    return;
+  laufend.abort();
+  arbeiterVerwerfen(laufend.signal.reason);
+  arbeiter = arbeiterStarten();
+  zuruecksetzen();
+  laufBeendet();
+  $('schritt').textContent = 'Abgebrochen.';
+  $('ok').focus();
 }
 
 for (const ablage of document.querySelectorAll('.ablage'))
@@ -239,6 +298,7 @@ for (const ablage of document.querySelectorAll('.ablage'))
 for (const name of ['gewicht', 'potenzen', 'trennzeichen', 'indgewicht'])
   formular.elements[name].addEventListener('input', () => bearbeitet.add(name));
 formular.addEventListener('submit', starten);
+$('abbrechen').addEventListener('click', abbrechen);
 $('bild-drucken').addEventListener('click', () => window.print());
 // Dropped files outside a drop zone must not replace the page.
 for (const art of ['dragover', 'drop'])

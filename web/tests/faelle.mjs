@@ -1,5 +1,6 @@
-// What the web tests share: the paths of the builds, the wasm module, the
-// native CLI and the random cases.
+// What the web tests share: the paths of the builds, the wasm module through
+// the worker's own calls (web/seite/kern.js), the native CLI and the random
+// cases of the native tests.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -7,44 +8,40 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { kernStarten, laufen, mappeMitBild, soziogrammDot } from '../seite/kern.js';
+
 export const oben = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const webBau = process.env.QUARVELIN_WEB_BAU ?? join(oben, 'build-web');
 export const cli = process.env.QUARVELIN_CLI ?? join(oben, 'build/quarvelin-cli');
 export const seiteDatei = join(webBau, 'quarvelin.html');
+const zufallsfaelleProgramm = process.env.QUARVELIN_ZUFALLSFAELLE ?? join(oben, 'build/tests/quarvelin-zufallsfaelle');
 
 export async function kernLaden() {
   const require = createRequire(import.meta.url);
-  const QuarvelinKern = require(join(webBau, 'web/quarvelin-kern.js'));
   const meldungen = [];
-  const kern = await QuarvelinKern({
-    onFortschritt: (schritt, erledigt, gesamt) => meldungen.push({ schritt, erledigt, gesamt, zeit: performance.now() }),
-  });
+  const kern = await kernStarten(require(join(webBau, 'web/quarvelin-kern.js')),
+    (schritt, erledigt, gesamt) => meldungen.push({ schritt, erledigt, gesamt, zeit: performance.now() }));
   kern.fortschritt = meldungen;
   return kern;
 }
 
-// One run in the module, as the page's worker makes it.
+const puffer = (bytes) => (bytes ? Buffer.from(bytes.buffer, bytes.byteOffset, bytes.byteLength) : null);
+
+// One run in the module, as the page's worker makes it; the files as Buffers.
 export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbeitsmappe = false, namen = null } = {}) {
-  const ordner = '/lauf';
-  if (!kern.FS.analyzePath(ordner).exists)
-    kern.FS.mkdir(ordner);
-  for (const name of kern.FS.readdir(ordner))
-    if (name !== '.' && name !== '..')
-      kern.FS.unlink(`${ordner}/${name}`);
-  kern.FS.writeFile(`${ordner}/in.txt`, eingabe);
-  if (namen)
-    kern.FS.writeFile(`${ordner}/namen.txt`, namen);
-  const lauf = kern.cwrap('quarvelin_lauf', 'number', ['string', 'string', 'string', 'string', 'string', 'string', 'number']);
-  const fehler = lauf(ordner, texte.gewicht ?? '', texte.potenzen ?? '', texte.trennzeichen ?? '', texte.indgewicht ?? '',
-    dezimalzeichen, arbeitsmappe ? 1 : 0);
-  const lesen = (name) => (kern.FS.analyzePath(`${ordner}/${name}`).exists ? Buffer.from(kern.FS.readFile(`${ordner}/${name}`)) : null);
-  return { meldung: fehler ? kern.UTF8ToString(kern._quarvelin_meldung()) : null, bericht: lesen('out.txt'),
-    arbeitsmappe: lesen('out.xlsx') };
+  const r = laufen(kern, { eingabe, namen, texte, dezimalzeichen, arbeitsmappe });
+  return { meldung: r.meldung, bericht: puffer(r.bericht), arbeitsmappe: puffer(r.arbeitsmappe) };
+}
+
+// The last run's workbook with png on its last sheet, as the worker makes it.
+export function wasmMappeMitBild(kern, png) {
+  const r = mappeMitBild(kern, png);
+  return { meldung: r.meldung, arbeitsmappe: puffer(r.arbeitsmappe) };
 }
 
 // The sociogram's description of the module's last run.
 export function wasmDot(kern, ansicht) {
-  return Buffer.from(kern.UTF8ToString(kern._quarvelin_soziogramm_dot(ansicht === 'zielscheibe' ? 1 : 0)));
+  return Buffer.from(soziogrammDot(kern, ansicht));
 }
 
 // A German locale for the CLI, built once: a fresh machine may have none.
@@ -102,58 +99,29 @@ export function goldeneFaelle() {
   return faelle;
 }
 
-// A small seeded generator, so that every run draws the same cases.
-export function zufall(seed) {
-  let s = seed >>> 0;
-  const naechste = () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let t = s;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  const ganz = (a, b) => a + Math.floor(naechste() * (b - a + 1));
-  return { naechste, ganz, eines: (liste) => liste[ganz(0, liste.length - 1)] };
+// The native tests' random inputs, from their own generator.
+function zufallsfaelleAufrufen(...args) {
+  return execFileSync(zufallsfaelleProgramm, args, { maxBuffer: 1 << 28 });
 }
 
-// A network as in.txt: blanks between the values, CR LF between the rows.
-export function netz(z, n, dichte, kleinster = 1, groesster = 3) {
-  const m = Array.from({ length: n }, () => new Array(n).fill(0));
-  for (let i = Math.floor(n / 20); i < n; ++i)
-    for (let j = Math.floor(n / 20); j < n; ++j)
-      if (i !== j && z.naechste() < dichte) {
-        m[i][j] = z.ganz(kleinster, groesster);
-        if (z.naechste() < 0.3)
-          m[j][i] = z.ganz(kleinster, groesster);
-      }
-  return m.map((zeile) => zeile.join(' ')).join('\r\n');
+// The differential test's random runs: networks of 1 to 18 persons, some not
+// square, with parameter texts that include bad ones and ones that overflow.
+export function zufallsfaelle(anzahl) {
+  return JSON.parse(zufallsfaelleAufrufen('faelle', String(anzahl)).toString('utf8'))
+    .map(({ eingabe, texte }) => ({ eingabe: Buffer.from(eingabe), texte }));
 }
 
-// Networks of 1 to 18 persons of three kinds of values, some not square,
-// with parameter texts that include bad ones and ones that overflow.
-export function zufallsfall(z, fall) {
-  const n = z.ganz(1, 18);
-  const dichte = z.naechste() * 0.6;
-  const art = fall % 10;
-  let eingabe = art === 9 ? netz(z, n, dichte, 1000000, 2147483647) : art === 8 ? netz(z, n, dichte, -4, 4) : netz(z, n, dichte);
-  if (art === 7)
-    eingabe += '\r\n';
-  const texte = {};
-  const setzen = (name, liste) => {
-    const text = z.eines(liste);
-    if (text !== null)
-      texte[name] = text;
-  };
-  setzen('gewicht', [null, '', '1', '2', '-0.5', '0', '1.5', 'abc', '1e300', '-3']);
-  setzen('potenzen', [null, '', '', '2', '3', '5', 'n', '1', '12', '40', '300']);
-  setzen('trennzeichen', [null, '', ';', '<|>', '\t', '§ ']);
-  setzen('indgewicht', [null, '', '2', '0.5', '-1', 'x', '1e200', '0']);
-  return { eingabe: Buffer.from(eingabe), texte };
+// A random network of n persons as in.txt: a share dichte of the pairs tied
+// with strengths kleinster to groesster, the same for the same seed.
+export function netz(n, dichte, seed, kleinster = 1, groesster = 3) {
+  return zufallsfaelleAufrufen('netz', String(n), String(dichte), String(seed), String(kleinster), String(groesster));
 }
 
+// The CLI and the random cases' program, both of the native build.
 export function cliVorhanden() {
   try {
     execFileSync(cli, ['--version']);
+    zufallsfaelleAufrufen('faelle', '0');
     return true;
   } catch {
     return false;

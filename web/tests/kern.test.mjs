@@ -7,7 +7,9 @@ import { test } from 'node:test';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { cliLauf, cliVorhanden, goldeneFaelle, kernLaden, netz, oben, wasmDot, wasmLauf, zufall, zufallsfall } from './faelle.mjs';
+import {
+  cliLauf, cliVorhanden, goldeneFaelle, kernLaden, netz, oben, wasmDot, wasmLauf, wasmMappeMitBild, zufallsfaelle,
+} from './faelle.mjs';
 
 const kern = await kernLaden();
 
@@ -29,12 +31,12 @@ test('the golden reports, byte for byte', () => {
   }
 });
 
-test('random runs and failures as the native CLI writes them', { skip: !cliVorhanden() && 'no native CLI' }, () => {
-  const z = zufall(20261222);
+const ohneNativ = !cliVorhanden() && 'no native build (build/quarvelin-cli, build/tests/quarvelin-zufallsfaelle)';
+
+test('random runs and failures as the native CLI writes them', { skip: ohneNativ }, () => {
   const anzahl = Number(process.env.QUARVELIN_ABGLEICH_FAELLE ?? 300);
   let fehlschlaege = 0;
-  for (let fall = 0; fall < anzahl; ++fall) {
-    const { eingabe, texte } = zufallsfall(z, fall);
+  for (const [fall, { eingabe, texte }] of zufallsfaelle(anzahl).entries()) {
     const nativ = cliLauf(eingabe, texte);
     const web = wasmLauf(kern, eingabe, texte);
     const name = `case ${fall} ${JSON.stringify(texte)}`;
@@ -47,12 +49,11 @@ test('random runs and failures as the native CLI writes them', { skip: !cliVorha
   assert.ok(fehlschlaege > anzahl / 10 && fehlschlaege < anzahl * 0.9, `${fehlschlaege} failures in ${anzahl} runs`);
 });
 
-test('a German decimal symbol and a large network', { skip: !cliVorhanden() && 'no native CLI' }, () => {
-  const z = zufall(1142);
+test('a German decimal symbol and a large network', { skip: ohneNativ }, () => {
   const faelle = [
-    { eingabe: Buffer.from(netz(z, 12, 0.3)), texte: { gewicht: '1,5', indgewicht: '0,5' } },
-    { eingabe: Buffer.from(netz(z, 12, 0.3)), texte: { gewicht: '1.5' } },
-    { eingabe: Buffer.from(netz(z, 142, 0.025)), texte: {} },
+    { eingabe: netz(12, 0.3, 1), texte: { gewicht: '1,5', indgewicht: '0,5' } },
+    { eingabe: netz(12, 0.3, 2), texte: { gewicht: '1.5' } },
+    { eingabe: netz(142, 0.025, 1142), texte: {} },
   ];
   for (const { eingabe, texte } of faelle) {
     const nativ = cliLauf(eingabe, texte, { sprache: 'de' });
@@ -62,12 +63,11 @@ test('a German decimal symbol and a large network', { skip: !cliVorhanden() && '
   }
 });
 
-test('the sociogram\'s description is the CLI\'s, in both views, with names and without', { skip: !cliVorhanden() && 'no native CLI' }, () => {
-  const z = zufall(31);
+test('the sociogram\'s description is the CLI\'s, in both views, with names and without', { skip: ohneNativ }, () => {
   const faelle = [
     { eingabe: readFileSync(join(oben, 'examples/schulklasse/in.txt')) },
-    { eingabe: Buffer.from(netz(z, 6, 0.4, -2, 3)), namen: Buffer.from('Anna\nBen\nÇelik\nDörte\nEmil\nFrida Maria von Hohenstein\n') },
-    { eingabe: Buffer.from(netz(z, 60, 0.06)) },
+    { eingabe: netz(6, 0.4, 31, -2, 3), namen: Buffer.from('Anna\nBen\nÇelik\nDörte\nEmil\nFrida Maria von Hohenstein\n') },
+    { eingabe: netz(60, 0.06, 33) },
   ];
   for (const [k, { eingabe, namen }] of faelle.entries())
     for (const ansicht of ['netz', 'zielscheibe']) {
@@ -78,7 +78,7 @@ test('the sociogram\'s description is the CLI\'s, in both views, with names and 
     }
 });
 
-test('a faulty names file fails with the CLI\'s message before out.txt is written', { skip: !cliVorhanden() && 'no native CLI' }, () => {
+test('a faulty names file fails with the CLI\'s message before out.txt is written', { skip: ohneNativ }, () => {
   const eingabe = Buffer.from('0 1\r\n1 0');
   for (const namen of [Buffer.from('Anna\n'), Buffer.from('Anna\nBen\nCem\n')]) {
     const nativ = cliLauf(eingabe, {}, { namen });
@@ -89,13 +89,36 @@ test('a faulty names file fails with the CLI\'s message before out.txt is writte
   }
 });
 
-test('the run reports each of its steps, within their bounds', () => {
+test('the run reports each of its steps, within their bounds', { skip: ohneNativ }, () => {
   kern.fortschritt.length = 0;
-  const r = wasmLauf(kern, Buffer.from(netz(zufall(7), 40, 0.1)));
+  const r = wasmLauf(kern, netz(40, 0.1, 7));
   assert.equal(r.meldung, null);
   for (const { schritt, erledigt, gesamt } of kern.fortschritt)
     assert.ok(erledigt >= 0 && erledigt <= gesamt, `${schritt}: ${erledigt} von ${gesamt}`);
   const schritte = [...new Set(kern.fortschritt.map((m) => m.schritt))];
   for (const erwartet of ['Potenzen der Beziehungsmatrix', 'Gewichtete Potenzen', 'Korrelationen'])
     assert.ok(schritte.includes(erwartet), `${erwartet} not in ${schritte}`);
+});
+
+// The smallest PNG, one white pixel: enough for the workbook's picture sheet.
+const PIXEL = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');
+
+test('a run finds none of an earlier run\'s files, after the workbook was written again with the picture', () => {
+  const beispiel = readFileSync(join(oben, 'examples/schulklasse/in.txt'));
+  const danach = [
+    { name: 'not square, no workbook', eingabe: Buffer.from('1 2 3'), bericht: true },
+    { name: 'square, no workbook', eingabe: Buffer.from('0 1\r\n1 0'), bericht: true },
+    { name: 'a failure before out.txt', eingabe: Buffer.from('0 1\r\n1 0'), namen: Buffer.from('Anna\n'), bericht: false },
+    { name: 'a failure after out.txt', eingabe: Buffer.from('0 1\r\n1 0'), texte: { gewicht: 'abc' }, bericht: true },
+  ];
+  for (const { name, eingabe, texte, namen, bericht } of danach) {
+    const erster = wasmLauf(kern, beispiel, {}, { arbeitsmappe: true });
+    assert.equal(erster.meldung, null);
+    const mitBild = wasmMappeMitBild(kern, PIXEL);
+    assert.equal(mitBild.meldung, null);
+    assert.ok(mitBild.arbeitsmappe.length > erster.arbeitsmappe.length, name);
+    const r = wasmLauf(kern, eingabe, texte, { namen });
+    assert.equal(r.arbeitsmappe, null, name);
+    assert.equal(r.bericht !== null, bericht, name);
+  }
 });

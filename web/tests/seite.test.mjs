@@ -1,7 +1,8 @@
 // The page end to end in headless Chromium, opened from disk as a user would:
 // in.txt chosen, fields typed, "o.k." pressed, out.txt saved and compared
-// with the native CLI's bytes; the workbook, the sociogram, a failure, and
-// not one request beyond the file itself.
+// with the native CLI's bytes; the workbook, the sociogram, a failure, runs
+// one after the other, a stopped run, and not one request beyond the file
+// itself.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -10,7 +11,7 @@ import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { chromiumStarten } from './chromium.mjs';
-import { cliLauf, netz, oben, seiteDatei, webBau, zufall } from './faelle.mjs';
+import { cliLauf, netz, oben, seiteDatei, webBau } from './faelle.mjs';
 
 let browser;
 let seite;
@@ -29,10 +30,13 @@ after(async () => {
 
 const FELDER = ['gewicht', 'potenzen', 'trennzeichen', 'indgewicht'];
 
-// One run through the page: the fields of texte typed (the others left
-// untouched, as in the window), the boxes ticked as asked.
-async function rechnen(eingabe, texte = {}, { arbeitsmappe = false, soziogramm = false, ansicht = 'netz', namen = null } = {}) {
-  await seite.reload();
+// The inputs of a run: the fields of texte typed (the others left untouched,
+// as in the window), the boxes ticked as asked; on a fresh page unless the
+// run is to follow the one before.
+async function eingeben(eingabe, texte = {}, { arbeitsmappe = false, soziogramm = false, ansicht = 'netz', namen = null,
+  neu = true } = {}) {
+  if (neu)
+    await seite.reload();
   await seite.getByLabel('in.txt').setInputFiles({ name: 'in.txt', mimeType: 'text/plain', buffer: eingabe });
   if (namen)
     await seite.getByLabel('namen.txt').setInputFiles({ name: 'namen.txt', mimeType: 'text/plain', buffer: namen });
@@ -42,8 +46,22 @@ async function rechnen(eingabe, texte = {}, { arbeitsmappe = false, soziogramm =
   await seite.getByLabel('out.xlsx').setChecked(arbeitsmappe);
   await seite.getByLabel('Soziogramm', { exact: false }).first().setChecked(soziogramm);
   await seite.getByLabel(ansicht === 'netz' ? 'Netz' : 'Zielscheibe', { exact: true }).check();
+}
+
+// One run through the page, to its end.
+async function rechnen(eingabe, texte = {}, wahl = {}) {
+  await eingeben(eingabe, texte, wahl);
   await seite.getByRole('button', { name: 'o.k.' }).click();
   await seite.waitForFunction(() => !document.getElementById('ok').disabled, null, { timeout: 60000 });
+}
+
+// What the page offers now: the links shown, and what the picture area holds.
+async function angebot() {
+  return seite.evaluate(() => ({
+    links: [...document.querySelectorAll('#ergebnis .speichern a')].filter((a) => a.checkVisibility()).map((a) => a.id),
+    bild: document.getElementById('bild').innerHTML,
+    status: document.getElementById('schritt').textContent,
+  }));
 }
 
 async function speichern(id) {
@@ -58,15 +76,14 @@ async function meldung() {
 
 // Class-like networks: some twenty to thirty pupils, a few choices each.
 function klassen() {
-  const z = zufall(4711);
   const texte = [
     {}, { gewicht: '2' }, { gewicht: '0,5', indgewicht: '1,5' }, { trennzeichen: '\t' }, { potenzen: '3' },
     { indgewicht: '0,25', trennzeichen: '\t' }, { gewicht: '-1,5', potenzen: '4' }, { trennzeichen: ' | ' },
     { gewicht: '1', potenzen: '', trennzeichen: ';', indgewicht: '1' }, { potenzen: '12', indgewicht: '2' },
-    { gewicht: '3,75' }, { potenzen: '2', trennzeichen: '\t', gewicht: '0,1' },
+    { gewicht: '3,75', potenzen: '6' }, { potenzen: '2', trennzeichen: '\t', gewicht: '0,1' },
   ];
   return texte.map((t, k) => ({
-    eingabe: Buffer.from(netz(z, z.ganz(18, 32), 0.08 + 0.01 * k, k % 4 === 3 ? -2 : 1, 3)), texte: t,
+    eingabe: netz(18 + ((5 * k) % 15), 0.08 + 0.01 * k, 4711 + k, k % 4 === 3 ? -2 : 1, 3), texte: t,
   }));
 }
 
@@ -92,7 +109,7 @@ function zellen(datei) {
 }
 
 test('the workbook holds the cells of the CLI\'s, with the sociogram on its last sheet when both are asked for', async () => {
-  const eingabe = Buffer.from(netz(zufall(99), 9, 0.3));
+  const eingabe = netz(9, 0.3, 99);
   const texte = { gewicht: '1,5' };
   for (const soziogramm of [false, true]) {
     const nativ = cliLauf(eingabe, texte, { sprache: 'de', arbeitsmappe: true, ansicht: soziogramm ? 'netz' : null });
@@ -113,7 +130,7 @@ test('the sociogram in the page: a node for every person, in either view, and it
   const n = 14;
   const namen = Array.from({ length: n }, (_, p) => `Kind ${String.fromCharCode(65 + p)}ö`);
   for (const ansicht of ['netz', 'zielscheibe']) {
-    await rechnen(Buffer.from(netz(zufall(5), n, 0.2)), {}, { soziogramm: true, ansicht, namen: Buffer.from(namen.join('\n')) });
+    await rechnen(netz(n, 0.2, 5), {}, { soziogramm: true, ansicht, namen: Buffer.from(namen.join('\n')) });
     assert.equal(await meldung(), null);
     const knoten = await seite.locator('#bild svg g.node > title').allTextContents();
     for (let p = 1; p <= n; ++p)
@@ -154,13 +171,61 @@ test('a failing run shows the CLI\'s message; a matrix that is not square gives 
   }
 });
 
+test('a run offers only its own files: no workbook or picture of the run before', async () => {
+  const beispiel = readFileSync(join(oben, 'examples/schulklasse/in.txt'));
+  await rechnen(beispiel, {}, { arbeitsmappe: true, soziogramm: true });
+  await seite.locator('#bild-png').waitFor();
+  assert.deepEqual((await angebot()).links, ['out-txt', 'out-xlsx', 'bild-svg', 'bild-png']);
+  const eingabe = Buffer.from('1 2 3');
+  await rechnen(eingabe, {}, { neu: false });
+  assert.deepEqual(await angebot(), { links: ['out-txt'], bild: '', status: 'Fertig.' });
+  assert.ok((await speichern('out-txt')).equals(cliLauf(eingabe, {}, { sprache: 'de' }).bericht));
+});
+
+test('"Abbrechen" stops a run of 142 persons; the next run with the same texts works', async () => {
+  const texte = { potenzen: '3', trennzeichen: '\t' };
+  await eingeben(netz(142, 0.025, 1142), texte, { arbeitsmappe: true });
+  await seite.getByRole('button', { name: 'o.k.' }).click();
+  await seite.locator('#schritt', { hasText: ' von ' }).waitFor();
+  await seite.getByRole('button', { name: 'Abbrechen' }).click();
+  await seite.locator('#schritt', { hasText: 'Abgebrochen.' }).waitFor({ timeout: 10000 });
+  assert.deepEqual(await angebot(), { links: [], bild: '', status: 'Abgebrochen.' });
+  assert.equal(await meldung(), null);
+  assert.equal(await seite.getByRole('button', { name: 'Abbrechen' }).isVisible(), false);
+  assert.equal(await seite.getByRole('button', { name: 'o.k.' }).isEnabled(), true);
+  // The typed texts and the ticked box stay for the next run, on the same page.
+  const klein = netz(12, 0.2, 3);
+  await seite.getByLabel('in.txt').setInputFiles({ name: 'in.txt', mimeType: 'text/plain', buffer: klein });
+  await seite.getByRole('button', { name: 'o.k.' }).click();
+  await seite.locator('#schritt', { hasText: 'Fertig.' }).waitFor({ timeout: 60000 });
+  const nativ = cliLauf(klein, texte, { sprache: 'de', arbeitsmappe: true });
+  assert.ok((await speichern('out-txt')).equals(nativ.bericht));
+  assert.deepEqual((await angebot()).links, ['out-txt', 'out-xlsx']);
+});
+
+test('a picture the browser cannot read as SVG stays out of the page, and the page says so', async () => {
+  // U+FFFE is a character that XML forbids.
+  const namen = Buffer.from(['Anna', 'Ben\uFFFE', 'Cem', 'Dana'].join('\n'));
+  await rechnen(Buffer.from('0 1 1 0\r\n1 0 0 1\r\n1 1 0 0\r\n0 1 1 0'), {}, { soziogramm: true, namen });
+  const jetzt = await angebot();
+  assert.equal(jetzt.bild, '');
+  assert.equal(await seite.locator('parsererror, main html, main body, main style').count(), 0);
+  assert.notEqual(jetzt.status, 'Fertig.');
+  assert.ok(!jetzt.links.includes('bild-svg') && !jetzt.links.includes('bild-png'), jetzt.links.join());
+  // Where the names pass the run, the page tells what failed.
+  if (jetzt.links.includes('out-txt'))
+    assert.match(await meldung(), /^Das Soziogramm lässt sich nicht anzeigen: /);
+  else
+    assert.ok(await meldung());
+});
+
 test('in an English browser the decimal symbol is a point, as the CLI writes it in the C locale', async () => {
   const englisch = await chromiumStarten({ sprache: 'en-US' });
   try {
     englisch.kontext.on('request', (anfrage) => anfragen.push(anfrage.url()));
     const fenster = await englisch.kontext.newPage();
     await fenster.goto(pathToFileURL(seiteDatei).href);
-    const eingabe = Buffer.from(netz(zufall(8), 16, 0.15));
+    const eingabe = netz(16, 0.15, 8);
     await fenster.getByLabel('in.txt').setInputFiles({ name: 'in.txt', mimeType: 'text/plain', buffer: eingabe });
     await fenster.fill('input[name="gewicht"]', '1.5');
     await fenster.getByRole('button', { name: 'o.k.' }).click();

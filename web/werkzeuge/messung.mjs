@@ -8,11 +8,11 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 
-import { kernLaden, netz, oben, wasmLauf, zufall } from '../tests/faelle.mjs';
+import { kernLaden, netz, oben, wasmLauf } from '../tests/faelle.mjs';
 
 const wiederholungen = Number(process.argv[2] ?? 5);
 const weich = process.env.QUARVELIN_CLI_WEICH ?? join(oben, 'build-soft/quarvelin-cli');
-const eingabe = Buffer.from(netz(zufall(1142), 142, 0.025));
+const eingabe = netz(142, 0.025, 1142);
 const median = (werte) => [...werte].sort((a, b) => a - b)[Math.floor(werte.length / 2)];
 
 function nativ() {
