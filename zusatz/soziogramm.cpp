@@ -1,5 +1,7 @@
 #include "zusatz/soziogramm.h"
 
+#include "zusatz/papier.h"
+
 #include "textio/fehler.h"
 
 #include <graphviz/cgraph.h>
@@ -133,9 +135,6 @@ private:
 };
 
 constexpr double kPngDpi = 150.0;
-constexpr double kA4Breite = 595.276;  // points
-constexpr double kA4Hoehe = 841.89;
-constexpr double kSeitenrand = 28.0;
 
 void setzen(Agraph_t* graph, const char* name, const std::string& wert)
 {

@@ -1,6 +1,7 @@
 #include "zusatz/soziogrammdot.h"
 
 #include "zusatz/dottext.h"
+#include "zusatz/papier.h"
 #include "zusatz/zielscheibe.h"
 
 #include "run/berichtszellen.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -57,8 +57,8 @@ constexpr std::size_t kLegendenzeile = 90;  // characters of a line of the legen
 // apart, and routing there costs as much as a whole picture.
 constexpr std::int32_t kGeradeLinienAb = 50;
 // The printed page: A4 less a margin, as the renderer frames the PDF.
-constexpr double kDruckbreite = 595.0 - 2.0 * 28.0;
-constexpr double kDruckhoehe = 842.0 - 2.0 * 28.0;
+constexpr double kDruckbreite = kA4Breite - 2.0 * kSeitenrand;
+constexpr double kDruckhoehe = kA4Hoehe - 2.0 * kSeitenrand;
 constexpr double kKleinsteTitelgroesse = 10.5;
 
 // --- Text ------------------------------------------------------------------
@@ -71,38 +71,17 @@ std::string wieimbericht(double wert, std::size_t k)
     return text;
 }
 
-// A name from outside as characters: invalid bytes become U+FFFD, control
-// characters (line breaks among them) blanks; blanks at the ends go.
-std::vector<std::string> zeichenvon(std::string_view text)
-{
-    std::vector<std::string> zeichen;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t laenge = Utf8Laenge(text, i);
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (laenge == 0)
-            zeichen.emplace_back("\uFFFD");
-        else if (laenge == 1 && (b < 0x20 || b == 0x7F))
-            zeichen.emplace_back(" ");
-        else
-            zeichen.emplace_back(text.substr(i, laenge));
-        i += std::max<std::size_t>(laenge, 1);
-    }
-    while (!zeichen.empty() && zeichen.back() == " ")
-        zeichen.pop_back();
-    const auto erstes = std::find_if(zeichen.begin(), zeichen.end(), [](const std::string& z) { return z != " "; });
-    zeichen.erase(zeichen.begin(), erstes);
-    return zeichen;
-}
-
-// At most grenze characters of a name, the last of them an ellipsis when it is cut.
+// At most grenze characters of a name, the last of them an ellipsis when it
+// is cut. The names file's reader made the name valid UTF-8 without control
+// characters or blanks at its ends.
 std::string gekuerzt(std::string_view name, std::size_t grenze)
 {
-    const std::vector<std::string> zeichen = zeichenvon(name);
-    const bool zulang = zeichen.size() > grenze;
-    const std::size_t anzahl = zulang ? grenze - 1 : zeichen.size();
-    std::string text = std::accumulate(zeichen.begin(), zeichen.begin() + static_cast<std::ptrdiff_t>(anzahl),
-                                       std::string());
-    return zulang ? text + "\u2026" : text;
+    if (Utf8Zeichenzahl(name) <= grenze)
+        return std::string(name);
+    std::size_t ende = 0;
+    for (std::size_t k = 0; k + 1 < grenze; ++k)
+        ende += Utf8Laenge(name, ende);
+    return std::string(name.substr(0, ende)) + "\u2026";
 }
 
 double textbreite(std::string_view text, double groesse)
@@ -141,7 +120,7 @@ Netz netzaus(const Laufergebnis& e)
     for (std::int32_t i = 0; namen && i < n; ++i) {
         const std::string name = static_cast<std::size_t>(i) < e.namen.size() ? e.namen[i] : std::string();
         netz.namen.push_back(gekuerzt(name, kLaengsterName));
-        netz.vollenamen.push_back(gekuerzt(name, name.size() + 1));
+        netz.vollenamen.push_back(name);
     }
     for (std::int32_t i = 0; i < n; ++i) {
         netz.gewaehlt.push_back(static_cast<std::int32_t>(e.positionszahlen[3][i]));
