@@ -31,23 +31,30 @@ constexpr std::string_view kOhneUntergruppe = "#FFFFFF";
 // apart; the glyph stands for the shape in the legend.
 constexpr std::array<std::string_view, 7> kFuellungen = {"#77AADD", "#EEDD88", "#44BB99", "#FFAABB",
                                                          "#99DDFF", "#BBCC33", "#AAAA00"};
+// The corners are those Graphviz draws for the shape in a square of side 2
+// round the centre, for where the target's lines end; a circle has none.
 struct Form {
     std::string_view name;
     std::string_view glyphe;
+    std::size_t ecken;
+    std::array<Punkt, 6> umriss;
 };
-constexpr std::array<Form, 7> kFormen = {{{"circle", "\u25CF"},
-                                          {"box", "\u25A0"},
-                                          {"diamond", "\u25C6"},
-                                          {"triangle", "\u25B2"},
-                                          {"hexagon", "\u2B22"},
-                                          {"pentagon", "\u2B1F"},
-                                          {"invtriangle", "\u25BC"}}};
+constexpr std::array<Form, 7> kFormen = {{
+    {"circle", "\u25CF", 0, {}},
+    {"box", "\u25A0", 4, {{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}}},
+    {"diamond", "\u25C6", 4, {{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}}},
+    {"triangle", "\u25B2", 3, {{{0, 1}, {-1, -0.5}, {1, -0.5}}}},
+    {"hexagon", "\u2B22", 6, {{{1, 0}, {0.5, 1}, {-0.5, 1}, {-1, 0}, {-0.5, -1}, {0.5, -1}}}},
+    {"pentagon", "\u2B1F", 5, {{{1, 0.3089}, {0, 1}, {-1, 0.3089}, {-0.618, -0.8089}, {0.618, -0.8089}}}},
+    {"invtriangle", "\u25BC", 3, {{{0, -1}, {1, 0.5}, {-1, 0.5}}}},
+}};
 
 constexpr double kKleinsterDurchmesser = 26.0;  // points, for a person nobody chooses
 constexpr double kRandabstand = 4.0;            // points between the two borders of the unchosen
 constexpr double kLuecke = 14.0;                // points between the circles of two persons
-constexpr double kNamensgroesse = 11.0;
-constexpr double kNummerngroesse = 8.0;
+// The names' size on the printed target, and the largest it may take there.
+constexpr double kGedruckteNamen = 7.5;
+constexpr double kGroessteNamen = 18.0;
 constexpr double kZeichenbreite = 0.62;  // of DejaVu Sans, in em, a little above its mean
 constexpr std::size_t kLaengsterName = 14;  // characters of a name on the picture
 constexpr std::size_t kLegendenzeile = 90;  // characters of a line of the legend
@@ -142,9 +149,12 @@ double aussendurchmesser(const Netz& netz, std::int32_t i)
     return netz.durchmesser[i] + (netz.gewaehlt[i] == 0 ? 2.0 * kRandabstand : 0.0);
 }
 
+// The number beside a name, smaller than it.
+double nummerngroesse(const Netz& netz) { return netz.schrift * 8.0 / 11.0; }
+
 std::string nummernzusatz(std::int32_t i)
 {
-    return " " + std::to_string(i + 1);
+    return std::string(" ").append(std::to_string(i + 1));
 }
 
 // The shape and fill of subgroup k + 1: past the palette the pairs shift, so
@@ -162,11 +172,40 @@ const Form& formvon(const Netz& netz, std::int32_t i)
 // polygon fills at most its square) or its name with the number.
 double platzbedarf(const Netz& netz, std::int32_t i)
 {
-    const double name = mitnamen(netz) ? textbreite(netz.namen[i], kNamensgroesse) +
-                                             textbreite(nummernzusatz(i), kNummerngroesse)
+    const double name = mitnamen(netz) ? textbreite(netz.namen[i], netz.schrift) +
+                                             textbreite(nummernzusatz(i), nummerngroesse(netz))
                                        : 0.0;
     const double umkreis = formvon(netz, i).name == "circle" ? 1.0 : std::numbers::sqrt2;
     return std::max(aussendurchmesser(netz, i) * umkreis, name);
+}
+
+// What a person takes on the target: its shape's outline round its outer
+// border, and its label's box.
+Personenmass personenmass(const Netz& netz, std::int32_t i)
+{
+    const Form& form = formvon(netz, i);
+    const double halbe = aussendurchmesser(netz, i) / 2.0;
+    Personenmass m;
+    m.form.radius = halbe;
+    for (std::size_t k = 0; k < form.ecken; ++k)
+        m.form.umriss.push_back({form.umriss[k].x * halbe, form.umriss[k].y * halbe});
+    if (!m.form.umriss.empty()) {
+        // The circle round the shape's box, widened by that box's offset from
+        // the centre (a triangle's box lies off it): it holds the shape
+        // whichever way one measures it.
+        const auto [unten, oben] = std::minmax_element(m.form.umriss.begin(), m.form.umriss.end(),
+                                                       [](const Punkt& a, const Punkt& b) { return a.y < b.y; });
+        const double mitte = (unten->y + oben->y) / 2.0;
+        m.form.radius = 0.0;
+        for (const Punkt& p : m.form.umriss)
+            m.form.radius = std::max(m.form.radius, std::hypot(p.x, p.y - mitte) + std::abs(mitte));
+    }
+    m.form.abstand = m.form.radius + 3.0;
+    if (mitnamen(netz)) {
+        m.textbreite = textbreite(netz.namen[i], netz.schrift) + textbreite(nummernzusatz(i), nummerngroesse(netz));
+        m.texthoehe = 1.3 * netz.schrift;
+    }
+    return m;
 }
 
 // --- Legend ----------------------------------------------------------------
@@ -176,8 +215,7 @@ double platzbedarf(const Netz& netz, std::int32_t i)
 Punkt bildgroesse(const Netz& netz, const Zielscheibe* scheibe)
 {
     if (scheibe != nullptr) {
-        const double seite = 2.0 * (scheibe->radien.back() + scheibe->abstand / 2.0);
-        return {seite, seite};
+        return {2.0 * scheibe->halbmesser, 2.0 * scheibe->halbmesser};
     }
     double flaeche = 0.0;
     for (std::int32_t i = 0; i < netz.n; ++i)
@@ -287,32 +325,51 @@ void gruppenlegende(Legende& legende, const Netz& netz, bool zielscheibe)
     }
     if (zielscheibe)
         zeile(legende,
-              std::string("Ringe: so oft gew\u00E4hlt, die Meistgew\u00E4hlten in der Mitte \u00B7 ein Sektor je ") +
-                  (netz.untergruppen > 0 ? "Untergruppe" : "Clique"),
+              std::string("Ringe: so oft gew\u00E4hlt, die Meistgew\u00E4hlten in der Mitte \u00B7 jede ") +
+                  (netz.untergruppen > 0 ? "Untergruppe" : "Clique") + " beisammen",
               80);
+}
+
+struct Seitenmass {
+    double groesse = 11.0;  // of the legend; the title is half as large again
+    double massstab = 1.0;  // of the picture on the printed page
+};
+
+// The legend's font that keeps the title legible once the page holds the
+// picture, and the scale the page then prints the picture at.
+Seitenmass seitenmass(const Netz& netz, const Zielscheibe* scheibe, const Legende& legende)
+{
+    const Punkt bild = bildgroesse(netz, scheibe);
+    Seitenmass mass;
+    for (int runde = 0; runde < 3; ++runde) {
+        const double breite = std::max(bild.x, textbreite(std::string(legende.laengste, 'x'), mass.groesse));
+        const double hoehe = bild.y + 1.3 * mass.groesse * (static_cast<double>(legende.zeilen.size()) + 3.5);
+        const bool quer = breite > hoehe;
+        mass.massstab = std::min({1.0, (quer ? kDruckhoehe : kDruckbreite) / breite,
+                                  (quer ? kDruckbreite : kDruckhoehe) / hoehe});
+        mass.groesse = std::max(11.0, kKleinsteTitelgroesse / mass.massstab / 1.5);
+    }
+    return mass;
+}
+
+Legende legendevon(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
+{
+    Legende legende;
+    linienlegende(legende, selbst);
+    gruppenlegende(legende, netz, scheibe != nullptr);
+    return legende;
 }
 
 // Title and legend form the graph's label above the picture; its fonts grow
 // with the picture so that the title stays legible once the page holds it.
 std::string beschriftung(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
 {
-    Legende legende;
-    linienlegende(legende, selbst);
-    gruppenlegende(legende, netz, scheibe != nullptr);
+    const Legende legende = legendevon(netz, scheibe, selbst);
     const std::string titel = "Soziogramm: " + std::to_string(netz.n) + " Personen";
     const std::string werte = "1.1 Symmetrie " + wieimbericht(netz.symmetrie, 0) + " \u00B7 1.2 Verkn\u00FCpftheit " +
                               wieimbericht(netz.verknuepftheit, 1);
 
-    const Punkt bild = bildgroesse(netz, scheibe);
-    double groesse = 11.0;  // of the legend; the title is half as large again
-    for (int runde = 0; runde < 3; ++runde) {
-        const double breite = std::max(bild.x, textbreite(std::string(legende.laengste, 'x'), groesse));
-        const double hoehe = bild.y + 1.3 * groesse * (static_cast<double>(legende.zeilen.size()) + 3.5);
-        const bool quer = breite > hoehe;
-        const double massstab = std::min({1.0, (quer ? kDruckhoehe : kDruckbreite) / breite,
-                                          (quer ? kDruckbreite : kDruckhoehe) / hoehe});
-        groesse = std::max(11.0, kKleinsteTitelgroesse / massstab / 1.5);
-    }
+    const double groesse = seitenmass(netz, scheibe, legende).groesse;
     const std::string g = DotZahl(groesse);
     std::string html = "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\">";
     html += "<TR><TD><FONT POINT-SIZE=\"" + DotZahl(1.5 * groesse) + "\"><B>" + titel + "</B></FONT></TD></TR>";
@@ -338,7 +395,7 @@ std::string personenlabel(const Netz& netz, std::int32_t i)
         return std::to_string(i + 1);
     // A pale ground keeps the name legible where it crosses a border or a line.
     return "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" BGCOLOR=\"#FFFFFFB0\"><TR><TD>" +
-           HtmlText(netz.namen[i]) + "<FONT POINT-SIZE=\"" + DotZahl(kNummerngroesse) + "\">" + nummernzusatz(i) +
+           HtmlText(netz.namen[i]) + "<FONT POINT-SIZE=\"" + DotZahl(nummerngroesse(netz)) + "\">" + nummernzusatz(i) +
            "</FONT></TD></TR></TABLE>";
 }
 
@@ -416,7 +473,8 @@ std::string linienbreite(const Netz& netz, std::int64_t wert, double grundbreite
     return DotZahl(grundbreite + 2.5 * anteil);
 }
 
-std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t nach, std::int64_t wert, bool netzansicht)
+std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t nach, std::int64_t wert,
+                  const Zielscheibe* scheibe)
 {
     const Linienart& l = kLinien[art];
     DotAnweisung a("\"" + std::to_string(von + 1) + "\" -> \"" + std::to_string(nach + 1) + "\"");
@@ -430,35 +488,38 @@ std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t na
         a.setze("dir", "both").setze("arrowtail", l.ende);
     // The groups of the report lie apart: a line between two of them is long and pulls little.
     const bool getrennt = netz.clique[von] != netz.clique[nach];
-    if (netzansicht)
+    if (scheibe == nullptr)
         a.setze("len", getrennt ? "3" : l.laenge).setze("weight", getrennt ? "0.1" : l.zug);
+    else if (von != nach)
+        if (const std::string weg = Linienweg(scheibe->hindernisse, von, nach, !l.ende.empty()); !weg.empty())
+            a.setze("pos", weg);
     return a.ende();
 }
 
 // One line a pair, never two: Graphviz's router fails on a second edge
 // between the same two persons.
-std::string linien(const Netz& netz, bool netzansicht)
+std::string linien(const Netz& netz, const Zielscheibe* scheibe)
 {
     const integermatrix& m = *netz.matrix;
     std::string dot;
     for (std::int32_t i = 0; i < netz.n; ++i) {
         if (m[i][i] != 0)
-            dot += linie(netz, m[i][i] > 0 ? kSelbstwahl : kSelbstablehnung, i, i, m[i][i], netzansicht);
+            dot += linie(netz, m[i][i] > 0 ? kSelbstwahl : kSelbstablehnung, i, i, m[i][i], scheibe);
         for (std::int32_t j = i + 1; j < netz.n; ++j) {
             const std::int32_t hin = m[i][j];
             const std::int32_t her = m[j][i];
             const std::int64_t staerker = std::max(std::abs(std::int64_t{hin}), std::abs(std::int64_t{her}));
             if (hin > 0 && her > 0)
-                dot += linie(netz, kGegenseitig, i, j, staerker, netzansicht);
+                dot += linie(netz, kGegenseitig, i, j, staerker, scheibe);
             else if (hin < 0 && her < 0)
-                dot += linie(netz, kGegenseitigeAblehnung, i, j, staerker, netzansicht);
+                dot += linie(netz, kGegenseitigeAblehnung, i, j, staerker, scheibe);
             else if (hin != 0 && her != 0)
-                dot += hin > 0 ? linie(netz, kWahlAbgelehnt, i, j, staerker, netzansicht)
-                               : linie(netz, kWahlAbgelehnt, j, i, staerker, netzansicht);
+                dot += hin > 0 ? linie(netz, kWahlAbgelehnt, i, j, staerker, scheibe)
+                               : linie(netz, kWahlAbgelehnt, j, i, staerker, scheibe);
             else if (hin != 0)
-                dot += linie(netz, hin > 0 ? kWahl : kAblehnung, i, j, hin, netzansicht);
+                dot += linie(netz, hin > 0 ? kWahl : kAblehnung, i, j, hin, scheibe);
             else if (her != 0)
-                dot += linie(netz, her > 0 ? kWahl : kAblehnung, j, i, her, netzansicht);
+                dot += linie(netz, her > 0 ? kWahl : kAblehnung, j, i, her, scheibe);
         }
     }
     return dot;
@@ -470,8 +531,9 @@ std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
 {
     DotAnweisung g("graph");
     if (scheibe != nullptr) {
-        // Positions of our own, in points; Graphviz only routes the lines.
-        g.setze("layout", "nop").setze("notranslate", "true").setze("_background", ZielscheibenHintergrund(*scheibe));
+        // Positions of our own, in points, and the lines that go round
+        // persons; Graphviz draws the straight ones itself.
+        g.setze("layout", "nop2").setze("notranslate", "true").setze("_background", ZielscheibenHintergrund(*scheibe));
     } else {
         // Forces from a seeded start; prism parts the persons and keeps the
         // picture compact (Voronoi cells and scaling spread a large network
@@ -491,13 +553,31 @@ std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
         .html("label", beschriftung(netz, scheibe, selbst));
     return g.ende() + DotAnweisung("node")
                           .setze("fontname", kSchrift)
-                          .setze("fontsize", mitnamen(netz) ? DotZahl(kNamensgroesse) : "12")
+                          .setze("fontsize", mitnamen(netz) ? DotZahl(netz.schrift) : "12")
                           .setze("style", "filled")
                           .setze("color", kRandfarbe)
                           .setze("fixedsize", "true")
                           .setze("regular", "true")
                           .ende() +
            DotAnweisung("edge").setze("arrowsize", "0.8").ende();
+}
+
+// The target, with the names as large as the printed page needs them: the
+// names take room, so the size is found in a few rounds.
+Zielscheibe zielscheibemitschrift(Netz& netz, bool selbst)
+{
+    Zielscheibe scheibe;
+    for (int runde = 0; runde < 4; ++runde) {
+        std::vector<Personenmass> masse;
+        for (std::int32_t i = 0; i < netz.n; ++i)
+            masse.push_back(personenmass(netz, i));
+        scheibe = ZielscheibeLegen(netz, masse);
+        const double massstab = seitenmass(netz, &scheibe, legendevon(netz, &scheibe, selbst)).massstab;
+        if (!mitnamen(netz) || netz.schrift * massstab >= kGedruckteNamen || netz.schrift >= kGroessteNamen)
+            break;
+        netz.schrift = std::min(kGroessteNamen, 1.04 * kGedruckteNamen / massstab);
+    }
+    return scheibe;
 }
 
 }  // namespace
@@ -521,17 +601,14 @@ std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
 
 std::string SoziogrammDot(const Laufergebnis& ergebnis, Soziogrammart art)
 {
-    const Netz netz = netzaus(ergebnis);
+    Netz netz = netzaus(ergebnis);
     const bool selbst = selbstbeziehungen(netz);
     const bool zielscheibenansicht = art == Soziogrammart::Zielscheibe;
-    std::vector<double> platz;
-    for (std::int32_t i = 0; zielscheibenansicht && i < netz.n; ++i)
-        platz.push_back(platzbedarf(netz, i) + kLuecke);
-    const Zielscheibe scheibe = zielscheibenansicht ? ZielscheibeLegen(netz, platz) : Zielscheibe();
+    const Zielscheibe scheibe = zielscheibenansicht ? zielscheibemitschrift(netz, selbst) : Zielscheibe();
     std::string dot = "digraph \"Soziogramm\" {\n" + graphkopf(netz, zielscheibenansicht ? &scheibe : nullptr, selbst);
     if (zielscheibenansicht)
         dot += ZielscheibenRinge(scheibe);
     for (std::int32_t i = 0; i < netz.n; ++i)
         dot += person(netz, i, zielscheibenansicht ? &scheibe.punkte[i] : nullptr);
-    return dot + linien(netz, !zielscheibenansicht) + "}\n";
+    return dot + linien(netz, zielscheibenansicht ? &scheibe : nullptr) + "}\n";
 }

@@ -23,6 +23,7 @@ struct Netz {
     std::vector<double> durchmesser;  // points, inner border
     std::vector<std::string> namen;   // as the picture shows them; empty when there are none
     std::vector<std::string> vollenamen;
+    double schrift = 11.0;  // of the names, and of the target's rings; the target prints them larger
     std::int64_t groesstewert = 1;  // the largest |value| between two persons
     std::vector<std::vector<std::int32_t>> cliquen;  // 0-based
     double symmetrie = 0.0;

@@ -2,6 +2,8 @@
 
 #include "zusatz/dottext.h"
 
+#include "textio/namen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -63,170 +65,292 @@ std::vector<std::vector<std::int32_t>> sektorenbilden(const Netz& netz)
     return sektoren;
 }
 
-// The persons of a ring and a sector: belegung[r][s].
-using Belegung = std::vector<std::vector<std::vector<std::int32_t>>>;
+constexpr double kLuecke = 14.0;  // points between two persons, as in the network view
+constexpr double kPi = std::numbers::pi;
 
-struct Sektor {
-    double beginn = 0.0;  // angle, the sector runs clockwise from here
-    double spanne = 0.0;
+// Angles go clockwise from the top, where the rings' labels lie.
+Punkt ort(double radius, double winkel) { return {radius * std::sin(winkel), radius * std::cos(winkel)}; }
+
+// A person's extent along the ring (quer false) or across it, at winkel:
+// its shape, or the box of its label seen from that direction.
+double ausdehnung(const Personenmass& m, double winkel, bool quer)
+{
+    const double s = std::abs(std::sin(winkel)), c = std::abs(std::cos(winkel));
+    const double text = quer ? m.textbreite * s + m.texthoehe * c : m.textbreite * c + m.texthoehe * s;
+    return std::max(2.0 * m.form.radius, text);
+}
+
+double ringtextbreite(std::string_view text, double schrift)
+{
+    return static_cast<double>(Utf8Zeichenzahl(text)) * 0.62 * schrift;
+}
+
+// One ring: its persons in order round it, with their extents along it; the
+// label at the top counts as the first, fixed at angle 0.
+struct Ring {
+    std::vector<std::int32_t> personen;
+    std::vector<double> ausdehnungen;  // the label's first
+    double radius = 0.0;
 };
 
-// Angles of the sectors. A ring's room grows with its radius, so a sector
-// is as wide as the ring that needs the most angle in it: its persons there
-// over the ring's index (the centre, index 0, needs none). A slot at the top,
-// one person wide on the outer ring, stays free for the rings' labels.
-std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren, bool mitte)
+// The angle that two neighbours of extents a and b need at radius r.
+double luecke(double a, double b, double r)
 {
-    std::vector<double> breite(sektoren, 0.0);
-    for (std::size_t r = 0; r < belegung.size(); ++r) {
-        const double index = static_cast<double>(r) + (mitte ? 0.0 : 1.0);
-        for (std::size_t s = 0; s < sektoren && index > 0.0; ++s)
-            breite[s] = std::max(breite[s], static_cast<double>(belegung[r][s].size()) / index);
+    const double sehne = (a + b) / 2.0 + kLuecke;
+    return sehne >= 2.0 * r ? kPi : 2.0 * std::asin(sehne / (2.0 * r));
+}
+
+double umlauf(const Ring& ring, double r)
+{
+    double summe = 0.0;
+    const std::size_t k = ring.ausdehnungen.size();
+    for (std::size_t i = 0; i < k; ++i)
+        summe += luecke(ring.ausdehnungen[i], ring.ausdehnungen[(i + 1) % k], r);
+    return summe;
+}
+
+// The least radius at which the ring holds its persons and its label.
+double kleinsterradius(const Ring& ring)
+{
+    double unten = 1.0, oben = 1.0;
+    while (umlauf(ring, oben) > 2.0 * kPi)
+        oben *= 2.0;
+    for (int schritt = 0; schritt < 40; ++schritt) {
+        const double mitte = (unten + oben) / 2.0;
+        (umlauf(ring, mitte) > 2.0 * kPi ? unten : oben) = mitte;
     }
-    const double aussen = static_cast<double>(belegung.size()) - (mitte ? 1.0 : 0.0);
-    const double gesamt = std::accumulate(breite.begin(), breite.end(), 1.0 / std::max(1.0, aussen));
-    constexpr double pi = std::numbers::pi;
-    const double schlitz = 2.0 * pi / gesamt / std::max(1.0, aussen);
-    std::vector<Sektor> winkel;
-    double w = pi / 2.0 - schlitz / 2.0;
-    for (std::size_t s = 0; s < sektoren; ++s) {
-        winkel.push_back({w, 2.0 * pi * breite[s] / gesamt});
-        w -= winkel.back().spanne;
+    return oben;
+}
+
+// The angles nearest to wunsch (in the ring's order) that keep every two
+// neighbours their gap and the label its slot: a least-squares fit under
+// order constraints, solved by pooling adjacent violators.
+std::vector<double> winkelsetzen(const Ring& ring, const std::vector<double>& wunsch)
+{
+    const std::size_t m = ring.personen.size();
+    std::vector<double> versatz(m, 0.0);  // the gaps before each, from the first
+    for (std::size_t j = 1; j < m; ++j)
+        versatz[j] = versatz[j - 1] + luecke(ring.ausdehnungen[j], ring.ausdehnungen[j + 1], ring.radius);
+    const double unten = luecke(ring.ausdehnungen[0], ring.ausdehnungen[1], ring.radius);
+    const double oben = 2.0 * kPi - luecke(ring.ausdehnungen[m], ring.ausdehnungen[0], ring.radius) - versatz[m - 1];
+    std::vector<double> summe, anzahl;
+    for (std::size_t j = 0; j < m; ++j) {
+        summe.push_back(wunsch[j] - versatz[j]);
+        anzahl.push_back(1.0);
+        while (summe.size() > 1 && summe[summe.size() - 2] / anzahl[anzahl.size() - 2] > summe.back() / anzahl.back()) {
+            summe[summe.size() - 2] += summe.back();
+            anzahl[anzahl.size() - 2] += anzahl.back();
+            summe.pop_back();
+            anzahl.pop_back();
+        }
     }
+    std::vector<double> winkel;
+    for (std::size_t b = 0; b < summe.size(); ++b)
+        for (int k = 0; k < static_cast<int>(anzahl[b]); ++k)
+            winkel.push_back(std::clamp(summe[b] / anzahl[b], unten, std::max(unten, oben)) + versatz[winkel.size()]);
     return winkel;
 }
 
-double winkelvon(const Sektor& sektor, std::size_t platz, std::size_t anzahl)
+// Where a person's partners lie, as an angle; its own when it has none.
+double partnerwinkel(const Netz& netz, const std::vector<Punkt>& punkte, std::int32_t i)
 {
-    return sektor.beginn - sektor.spanne * (static_cast<double>(platz) + 0.5) / static_cast<double>(anzahl);
-}
-
-// Where a person's partners lie, as an angle clockwise from the sector's
-// beginning; a person without partners keeps its own.
-double partnerwinkel(const Netz& netz, const Zielscheibe& scheibe, std::int32_t i, const Sektor& sektor)
-{
-    double x = 0.0, y = 0.0;
+    Punkt summe;
     for (std::int32_t j = 0; j < netz.n; ++j)
         if (j != i && ((*netz.matrix)[i][j] != 0 || (*netz.matrix)[j][i] != 0)) {
-            const double r = std::hypot(scheibe.punkte[j].x, scheibe.punkte[j].y);
-            if (r > 0.0) {
-                x += scheibe.punkte[j].x / r;
-                y += scheibe.punkte[j].y / r;
-            }
+            const double r = std::hypot(punkte[j].x, punkte[j].y);
+            if (r > 0.0)
+                summe = {summe.x + punkte[j].x / r, summe.y + punkte[j].y / r};
         }
-    const Punkt& p = x == 0.0 && y == 0.0 ? scheibe.punkte[i] : Punkt{x, y};
-    const double w = sektor.beginn - std::atan2(p.y, p.x);
-    return w - 2.0 * std::numbers::pi * std::floor(w / (2.0 * std::numbers::pi));
+    const Punkt& p = summe.x == 0.0 && summe.y == 0.0 ? punkte[i] : summe;
+    return std::atan2(p.x, p.y);
 }
 
-// The radius step of evenly spaced rings: wide enough that neighbours on
-// each ring stand abstand apart.
-double ringschritt(const Belegung& belegung, const std::vector<Sektor>& winkel, bool mitte, double abstand)
+// The angle a - b folded into (-pi, pi].
+double unterschied(double a, double b)
 {
-    double schritt = abstand;
-    for (std::size_t r = 0; r < belegung.size(); ++r) {
-        const double index = static_cast<double>(r) + (mitte ? 0.0 : 1.0);
-        for (std::size_t s = 0; s < winkel.size(); ++s) {
-            const std::size_t anzahl = belegung[r][s].size();
-            if (anzahl == 0 || index == 0.0)
-                continue;
-            const double teil = std::min(std::numbers::pi, winkel[s].spanne / static_cast<double>(anzahl));
-            schritt = std::max(schritt, abstand / (2.0 * std::sin(teil / 2.0)) / index);
-        }
+    const double d = std::remainder(a - b, 2.0 * kPi);
+    return d <= -kPi ? d + 2.0 * kPi : d;
+}
+
+struct Anordnung {
+    std::vector<Ring> ringe;
+    std::vector<std::int32_t> sektor;     // of each person
+    std::vector<double> sektormitte;      // angle of each sector's middle
+    std::vector<double> winkel;           // of each person
+    std::vector<double> ringtext;         // width of each ring's label
+};
+
+// The extents along each ring at the persons' present angles.
+void ausdehnungensetzen(Anordnung& a, const std::vector<Personenmass>& masse, bool erste)
+{
+    for (std::size_t r = 0; r < a.ringe.size(); ++r) {
+        Ring& ring = a.ringe[r];
+        ring.ausdehnungen = {a.ringtext[r]};
+        for (const std::int32_t i : ring.personen)
+            ring.ausdehnungen.push_back(erste ? std::max(2.0 * masse[i].form.radius, masse[i].textbreite)
+                                              : ausdehnung(masse[i], a.winkel[i], false));
     }
-    return schritt;
 }
 
-void scheibesetzen(Zielscheibe& scheibe, const Belegung& belegung, const std::vector<Sektor>& winkel)
+// How far ring r must lie outside ring r - 1: the persons that stand
+// side by side across the two keep their gap.
+double ringabstand(const Anordnung& a, const std::vector<Personenmass>& masse, std::size_t r, bool erste)
 {
-    for (std::size_t r = 0; r < belegung.size(); ++r)
-        for (std::size_t s = 0; s < winkel.size(); ++s)
-            for (std::size_t k = 0; k < belegung[r][s].size(); ++k) {
-                const double w = winkelvon(winkel[s], k, belegung[r][s].size());
-                scheibe.punkte[belegung[r][s][k]] = {scheibe.radien[r] * std::cos(w), scheibe.radien[r] * std::sin(w)};
-            }
+    double abstand = 0.0;
+    for (const std::int32_t i : a.ringe[r - 1].personen)
+        for (const std::int32_t j : a.ringe[r].personen) {
+            const double formen = masse[i].form.radius + masse[j].form.radius + kLuecke;
+            const double quer = (ausdehnung(masse[i], a.winkel[i], true) + ausdehnung(masse[j], a.winkel[j], true)) / 2.0 + kLuecke;
+            const double laengs = (ausdehnung(masse[i], a.winkel[i], false) + ausdehnung(masse[j], a.winkel[j], false)) / 2.0;
+            const bool nebeneinander = erste || std::abs(unterschied(a.winkel[i], a.winkel[j])) * a.ringe[r].radius < laengs;
+            abstand = std::max(abstand, nebeneinander ? std::max(formen, quer) : formen);
+        }
+    return abstand;
+}
+
+// One round: the rings' radii from the inside out, then the angles.
+void runde(Anordnung& a, const std::vector<Personenmass>& masse, bool erste, bool mitte)
+{
+    ausdehnungensetzen(a, masse, erste);
+    for (std::size_t r = 0; r < a.ringe.size(); ++r) {
+        Ring& ring = a.ringe[r];
+        if (r == 0 && mitte) {
+            ring.radius = 0.0;
+            a.winkel[ring.personen.front()] = 0.0;
+            continue;
+        }
+        const double vorher = r == 0 ? 0.0 : a.ringe[r - 1].radius;
+        ring.radius = std::max(kleinsterradius(ring), r == 0 ? 0.0 : vorher + ringabstand(a, masse, r, erste));
+        std::vector<double> wunsch;
+        for (std::size_t k = 0; k < ring.personen.size(); ++k) {
+            // Each sector's persons of this ring close together round its middle.
+            const std::int32_t s = a.sektor[ring.personen[k]];
+            std::size_t erster = k, letzter = k;
+            while (erster > 0 && a.sektor[ring.personen[erster - 1]] == s)
+                --erster;
+            while (letzter + 1 < ring.personen.size() && a.sektor[ring.personen[letzter + 1]] == s)
+                ++letzter;
+            const double schritt = luecke(ring.ausdehnungen[k + 1], ring.ausdehnungen[k + 1], ring.radius);
+            wunsch.push_back(a.sektormitte[s] + schritt * (static_cast<double>(k - erster) -
+                                                           static_cast<double>(letzter - erster) / 2.0));
+        }
+        const std::vector<double> winkel = winkelsetzen(ring, wunsch);
+        for (std::size_t k = 0; k < ring.personen.size(); ++k)
+            a.winkel[ring.personen[k]] = winkel[k];
+    }
 }
 
 // Within each ring and sector the persons go in the order of where their
-// partners lie, which shortens the lines; a few rounds settle it.
-void ordnen(const Netz& netz, Zielscheibe& scheibe, Belegung& belegung, const std::vector<Sektor>& winkel)
+// partners lie, which shortens the lines.
+void ordnen(Anordnung& a, const Netz& netz, const std::vector<Punkt>& punkte)
 {
-    for (int runde = 0; runde < 4; ++runde) {
-        for (auto& ring : belegung)
-            for (std::size_t s = 0; s < winkel.size(); ++s) {
-                std::vector<std::pair<double, std::int32_t>> folge;
-                for (const std::int32_t i : ring[s])
-                    folge.emplace_back(partnerwinkel(netz, scheibe, i, winkel[s]), i);
-                std::sort(folge.begin(), folge.end());
-                std::transform(folge.begin(), folge.end(), ring[s].begin(), [](const auto& f) { return f.second; });
-            }
-        scheibesetzen(scheibe, belegung, winkel);
+    for (Ring& ring : a.ringe) {
+        std::vector<std::pair<std::pair<std::int32_t, double>, std::int32_t>> folge;
+        for (const std::int32_t i : ring.personen) {
+            const std::int32_t s = a.sektor[i];
+            folge.push_back({{s, unterschied(partnerwinkel(netz, punkte, i), a.sektormitte[s])}, i});
+        }
+        std::sort(folge.begin(), folge.end());
+        std::transform(folge.begin(), folge.end(), ring.personen.begin(), [](const auto& f) { return f.second; });
     }
+}
+
+std::vector<Punkt> punktevon(const Anordnung& a, std::int32_t n, const std::vector<std::size_t>& ring)
+{
+    std::vector<Punkt> punkte;
+    for (std::int32_t i = 0; i < n; ++i)
+        punkte.push_back(ort(a.ringe[ring[i]].radius, a.winkel[i]));
+    return punkte;
+}
+
+Anordnung anordnen(const Netz& netz, const std::vector<std::size_t>& ring, const std::vector<std::string>& texte)
+{
+    Anordnung a;
+    a.ringe.resize(texte.size());
+    a.sektor.assign(netz.n, 0);
+    a.winkel.assign(netz.n, 0.0);
+    const std::vector<std::vector<std::int32_t>> sektoren = sektorenbilden(netz);
+    // Each sector a share of the circle by its number of persons.
+    double vorher = 0.0;
+    for (std::size_t s = 0; s < sektoren.size(); ++s) {
+        const double anteil = static_cast<double>(sektoren[s].size()) / std::max(1, netz.n);
+        a.sektormitte.push_back(2.0 * kPi * (vorher + anteil / 2.0));
+        vorher += anteil;
+        for (const std::int32_t i : sektoren[s]) {
+            a.sektor[i] = static_cast<std::int32_t>(s);
+            a.ringe[ring[i]].personen.push_back(i);
+        }
+    }
+    for (const std::string& text : texte)
+        a.ringtext.push_back(ringtextbreite(text, netz.schrift) + 6.0);
+    return a;
 }
 
 }  // namespace
 
-Zielscheibe ZielscheibeLegen(const Netz& netz, const std::vector<double>& platz)
+Zielscheibe ZielscheibeLegen(const Netz& netz, const std::vector<Personenmass>& masse)
 {
     Zielscheibe scheibe;
     const std::vector<std::size_t> ring = ringeverteilen(netz, scheibe.ringtexte);
-    const std::vector<std::vector<std::int32_t>> sektoren = sektorenbilden(netz);
-    Belegung belegung(scheibe.ringtexte.size(), std::vector<std::vector<std::int32_t>>(sektoren.size()));
-    for (std::size_t s = 0; s < sektoren.size(); ++s)
-        for (const std::int32_t i : sektoren[s])
-            belegung[ring[i]][s].push_back(i);
-    const bool mitte = std::count(ring.begin(), ring.end(), 0u) == 1;
-    const std::vector<Sektor> winkel = sektorwinkel(belegung, sektoren.size(), mitte);
-    for (std::size_t s = 1; s < winkel.size(); ++s)
-        scheibe.sektorgrenzen.push_back(winkel[s].beginn);
-    for (std::int32_t i = 0; i < netz.n; ++i)
-        scheibe.abstand = std::max(scheibe.abstand, platz[i]);
-    const double schritt = ringschritt(belegung, winkel, mitte, scheibe.abstand);
-    for (std::size_t r = 0; r < belegung.size(); ++r)
-        scheibe.radien.push_back(schritt * (static_cast<double>(r) + (mitte ? 0.0 : 1.0)));
-    scheibe.punkte.resize(static_cast<std::size_t>(netz.n));
-    scheibesetzen(scheibe, belegung, winkel);
-    ordnen(netz, scheibe, belegung, winkel);
+    Anordnung a = anordnen(netz, ring, scheibe.ringtexte);
+    const bool mitte = !a.ringe.empty() && a.ringe.front().personen.size() == 1;
+    for (int r = 0; r < 4; ++r) {
+        runde(a, masse, r == 0, mitte);
+        if (r < 2)
+            ordnen(a, netz, punktevon(a, netz.n, ring));
+    }
+    scheibe.punkte = punktevon(a, netz.n, ring);
+    for (std::int32_t i = 0; i < netz.n; ++i) {
+        Hindernis h = masse[i].form;
+        h.mitte = scheibe.punkte[i];
+        scheibe.hindernisse.push_back(h);
+        const Punkt& p = scheibe.punkte[i];
+        const double ausdehnung = std::max(2.0 * masse[i].form.radius, masse[i].textbreite);
+        scheibe.halbmesser = std::max(scheibe.halbmesser, std::max(std::abs(p.x), std::abs(p.y)) + ausdehnung / 2.0);
+    }
+    for (std::size_t r = 0; r < a.ringe.size(); ++r) {
+        scheibe.radien.push_back(a.ringe[r].radius);
+        // The centre's label lies just above the person there.
+        const double y = a.ringe[r].radius > 0.0 ? a.ringe[r].radius
+                                                  : masse[a.ringe[r].personen.front()].form.radius + netz.schrift;
+        scheibe.ringtextorte.push_back({0.0, y});
+        const double halb = a.ringtext[r] / 2.0;
+        scheibe.hindernisse.push_back({{0.0, y}, halb, {}, halb});
+        scheibe.halbmesser = std::max(scheibe.halbmesser, a.ringe[r].radius + netz.schrift);
+    }
+    scheibe.halbmesser += kLuecke / 2.0;
+    scheibe.ringschrift = netz.schrift;
     return scheibe;
 }
 
 std::string ZielscheibenHintergrund(const Zielscheibe& scheibe)
 {
     std::string ops = "c " + std::to_string(kRingfarbe.size()) + " -" + std::string(kRingfarbe) + " S 6 -dashed ";
-    const double aussen = scheibe.radien.back();
     for (const double r : scheibe.radien)
         if (r > 0.0)
             ops += "e 0 0 " + DotZahl(r) + " " + DotZahl(r) + " ";
-    const double innen = scheibe.radien.front() > 0.0 ? 0.0 : scheibe.radien[std::min<std::size_t>(1, scheibe.radien.size() - 1)] / 2.0;
-    for (const double w : scheibe.sektorgrenzen)
-        ops += "L 2 " + DotZahl(innen * std::cos(w)) + " " + DotZahl(innen * std::sin(w)) + " " + DotZahl(aussen * std::cos(w)) +
-               " " + DotZahl(aussen * std::sin(w)) + " ";
     return ops;
 }
 
 std::string ZielscheibenRinge(const Zielscheibe& scheibe)
 {
     std::string dot;
-    for (std::size_t r = 0; r < scheibe.radien.size(); ++r) {
-        // The centre's label lies in the gap above the person there.
-        const double y = scheibe.radien[r] > 0.0 ? scheibe.radien[r] : scheibe.abstand / 2.0 + 4.0;
+    for (std::size_t r = 0; r < scheibe.radien.size(); ++r)
         dot += DotAnweisung("\"ring" + std::to_string(r + 1) + "\"")
                    .setze("id", "ring_" + std::to_string(r + 1))
                    .setze("shape", "plaintext")
                    .setze("fixedsize", "false")
                    .setze("label", scheibe.ringtexte[r])
-                   .setze("fontsize", "9")
+                   .setze("fontsize", DotZahl(scheibe.ringschrift))
                    .setze("fontcolor", "#555555")
                    .setze("style", "filled")
                    .setze("fillcolor", "#FFFFFF")
                    .setze("width", "0.1")
                    .setze("height", "0.1")
                    .setze("margin", "0.02")
-                   .setze("pos", "0," + DotZahl(y) + "!")
+                   .setze("pos", DotZahl(scheibe.ringtextorte[r].x) + "," + DotZahl(scheibe.ringtextorte[r].y) + "!")
                    .ende();
-    }
-    const double rand = scheibe.radien.back() + scheibe.abstand / 2.0;
-    for (const double v : {-rand, rand})
+    for (const double v : {-scheibe.halbmesser, scheibe.halbmesser})
         dot += DotAnweisung(v < 0 ? "\"ecke1\"" : "\"ecke2\"")
                    .setze("style", "invis")
                    .setze("shape", "point")
