@@ -22,6 +22,7 @@ constexpr std::string_view kUsage =
     "                      [--trennzeichen TEXT] [--indgewicht TEXT]\n"
     "                      [--arbeitsmappe DATEI] [--soziogramm DATEI]\n"
     "                      [--soziogramm-art netz|zielscheibe] [--namen DATEI]\n"
+    "                      [--status DATEI]\n"
     "\n"
     "Liest die Beziehungsmatrix aus in.txt und schreibt den Bericht nach out.txt,\n"
     "beide im aktuellen Ordner oder im ORDNER von -C.\n"
@@ -36,6 +37,8 @@ constexpr std::string_view kUsage =
     "                         (A4 zum Drucken) oder .dot (die Beschreibung für Graphviz)\n"
     "  --soziogramm-art ART   netz (Standard): nach den Beziehungen angeordnet;\n"
     "                         zielscheibe: Ringe nach der Anzahl der Wahlen\n"
+    "  --status DATEI         zusätzlich den soziometrischen Status jeder Person als\n"
+    "                         CSV-Tabelle (;, Dezimalkomma) speichern\n"
     "  --namen DATEI          die Namen der Personen aus DATEI, einer je Zeile\n"
     "                         (ohne: aus namen.txt, wenn es die Datei gibt)\n"
     "  -h, --help             diese Hilfe\n"
@@ -106,6 +109,7 @@ enum Option : int {
     kSoziogramm,
     kSoziogrammart,
     kNamen,
+    kStatus,
     kVersion,
 };
 
@@ -118,6 +122,7 @@ constexpr option kOptionen[] = {
     {"soziogramm", required_argument, nullptr, kSoziogramm},
     {"soziogramm-art", required_argument, nullptr, kSoziogrammart},
     {"namen", required_argument, nullptr, kNamen},
+    {"status", required_argument, nullptr, kStatus},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -146,6 +151,7 @@ int main(int argc, char** argv)
         case kArbeitsmappe: zusaetze.arbeitsmappe = optarg; break;
         case kSoziogramm: zusaetze.soziogramm = optarg; break;
         case kNamen: zusaetze.namen = optarg; break;
+        case kStatus: zusaetze.status = optarg; break;
         case kSoziogrammart:
             if (std::string_view(optarg) == "netz")
                 zusaetze.soziogrammart = Soziogrammart::Netz;
@@ -179,7 +185,11 @@ int main(int argc, char** argv)
     ReadDecimalSeparator();
     Fortschrittsanzeige anzeige;
     try {
-        AnalyseMitZusaetzen(texte, zusaetze);
+        const Laufergebnis ergebnis = AnalyseMitZusaetzen(texte, zusaetze);
+        // The table's status columns stay empty then; it says why only here.
+        if (!zusaetze.status.empty() && !ergebnis.status.ohnestatus.empty())
+            std::fprintf(stderr, "quarvelin-cli: %s: %s\n", zusaetze.status.c_str(),
+                         DisplayText(ergebnis.status.ohnestatus).c_str());
     } catch (...) {
         anzeige.loeschen();
         std::fprintf(stderr, "%s\n", DisplayText(MessageOf(std::current_exception())).c_str());

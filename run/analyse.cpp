@@ -2,6 +2,7 @@
 
 #include "run/lauf.h"
 #include "run/cliquen.h"
+#include "sozroutinen/status.h"
 #include "sozroutinen/untergruppen.h"
 #include "run/eigenpositionen.h"
 #include "run/indirekt.h"
@@ -75,6 +76,7 @@ Laufergebnis ergebnisaufnehmen()
     e.eigencodezu = eigencodezu;
     e.pearson = pearsonkoeffizienten;
     e.spearman = spearmankoeffizienten;
+    e.status = StatusBerechnen(beziehungsmatrix);
     return e;
 }
 

@@ -5,6 +5,7 @@
 // at once.
 
 #include "sozroutinen/sozroutinen.h"
+#include "sozroutinen/status.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,9 @@ struct Laufergebnis {
     // network: entry i is person i + 1's subgroup, numbered from 1 by its
     // smallest member; 0 for a person in none. Not part of out.txt.
     integervektor untergruppen;
+    // Each person's counts of choices and rejections and status groups, or
+    // the line why the class has none. Not part of out.txt.
+    Klassenstatus status;
 
     // The sixteen position columns: row c is report column c + 1, entry i person i + 1.
     realmatrix positionszahlen;

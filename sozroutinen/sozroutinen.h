@@ -1,6 +1,7 @@
 #pragma once
 // The network routines: person sets, matrix and vector arithmetic and the
-// correlation statistics on which the analysis run is built, and the subgroups.
+// correlation statistics on which the analysis run is built, the subgroups and
+// the sociometric status.
 
 #include <cstdint>
 #include <vector>
@@ -13,4 +14,5 @@ using realmatrix = std::vector<realvektor>;
 #include "sozroutinen/matrixrechnung.h"
 #include "sozroutinen/personen.h"
 #include "sozroutinen/statistik.h"
+#include "sozroutinen/status.h"
 #include "sozroutinen/untergruppen.h"

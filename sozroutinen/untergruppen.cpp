@@ -135,26 +135,49 @@ void stufen(const gewichtsmatrix& personen, std::vector<std::size_t>& partition)
     }
 }
 
-// 1, 2, ... for the communities of two persons or more, by their first
-// person; 0 for the others.
-integervektor nummerieren(const std::vector<std::size_t>& gemeinschaft)
+// 1, 2, ... for the groups (labels above 0) of two persons or more, by
+// their first person; 0 for the others.
+integervektor nummerieren(const integervektor& marke)
 {
-    const std::size_t n = gemeinschaft.size();
-    std::vector<std::int32_t> groesse(n, 0);
-    for (const std::size_t c : gemeinschaft)
-        ++groesse[c];
-    std::vector<std::int32_t> nummer(n, 0);
+    const std::size_t n = marke.size();
+    std::vector<std::int32_t> groesse(n + 1, 0);
+    for (const std::int32_t c : marke)
+        ++groesse[static_cast<std::size_t>(c)];
+    std::vector<std::int32_t> nummer(n + 1, 0);
     std::int32_t vergeben = 0;
     integervektor gruppe(n, 0);
     for (std::size_t p = 0; p < n; ++p) {
-        const std::size_t c = gemeinschaft[p];
-        if (groesse[c] < 2)
+        const auto c = static_cast<std::size_t>(marke[p]);
+        if (c == 0 || groesse[c] < 2)
             continue;
         if (nummer[c] == 0)
             nummer[c] = ++vergeben;
         gruppe[p] = nummer[c];
     }
     return gruppe;
+}
+
+// Whoever no other member of their group chooses leaves it (0), until
+// everybody left is chosen within their own group: a subgroup is read as a
+// circle of friends, and one-way choices of one's own must not put anybody
+// into it.
+void beschneiden(const integermatrix& m, integervektor& gruppe)
+{
+    const std::size_t n = gruppe.size();
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (std::size_t q = 0; q < n; ++q) {
+            if (gruppe[q] == 0)
+                continue;
+            bool gewaehlt = false;
+            for (std::size_t p = 0; p < n && !gewaehlt; ++p)
+                gewaehlt = p != q && gruppe[p] == gruppe[q] && m[p][q] > 0;
+            if (!gewaehlt) {
+                gruppe[q] = 0;
+                weiter = true;
+            }
+        }
+    }
 }
 
 // Modularity times (2m)^2: over the communities, 2m times the weight inside
@@ -227,7 +250,7 @@ constexpr std::uint64_t kStarts = 10;
 
 }  // namespace
 
-integervektor untergruppen(const integermatrix& m, std::int32_t n)
+integervektor modularitaetsgruppen(const integermatrix& m, std::int32_t n)
 {
     const gewichtsmatrix personen = ungerichtet(m, static_cast<std::size_t>(std::max(n, 0)));
     std::vector<std::size_t> beste = louvain(personen);
@@ -240,7 +263,17 @@ integervektor untergruppen(const integermatrix& m, std::int32_t n)
             beste = std::move(gemeinschaft);
         }
     }
-    return nummerieren(beste);
+    integervektor marke(beste.size());
+    for (std::size_t p = 0; p < beste.size(); ++p)
+        marke[p] = static_cast<std::int32_t>(beste[p] + 1);
+    return nummerieren(marke);
+}
+
+integervektor untergruppen(const integermatrix& m, std::int32_t n)
+{
+    integervektor gruppe = modularitaetsgruppen(m, n);
+    beschneiden(m, gruppe);
+    return nummerieren(gruppe);
 }
 
 std::vector<integervektor> untergruppenmitglieder(const integervektor& gruppe)

@@ -5,7 +5,10 @@
 Every figure of section 1, the position table, the notes and the three
 correlation tables must be a number cell that equals the report's figure at its
 printed precision, in the matching number format; the groups, the listing and
-the matrix must match cell for cell. With --namen, every list of persons must
+the matrix must match cell for cell. The sheet "Status" must hold each
+person's counts, recomputed from in.txt, as number cells, its values as
+number cells with four decimals (or nothing where the line below the table
+says why there is no status) and the subgroups of the position table. With --namen, every list of persons must
 carry their names as text cells; without, no sheet may have a "Name" column.
 Every sheet must print on A4 with its header rows on every page. Prints what
 differs and exits 1 then.
@@ -284,6 +287,49 @@ def untergruppen(blatt, gruppen, namen):
         fehlt(f"Untergruppen lists {ist} where the position table has {soll}")
 
 
+STATUSSPALTEN = ["gewählt", "abgelehnt", "gegenseitig", "Wahlen", "Ablehnungen", "zLM", "zLL", "SP", "SI",
+                 "Status Coie/Dodge", "p LM", "p LL", "p LM+LL", "Status Newcomb/Bukowski", "Untergruppe"]
+STATUSNAMEN = {"beliebt", "abgelehnt", "unbeachtet", "kontrovers", "durchschnittlich", "nicht eingeordnet"}
+
+
+def status(blatt, eingabe, n, gruppen, namen):
+    """Counts from in.txt, values as numbers, groups as texts, the header frozen."""
+    m = [eingabe[p * n:(p + 1) * n] for p in range(n)]
+    links = 2 if namen else 1
+    if [blatt.cell(3, c).value for c in range(1, links + 16)] != kopf(STATUSSPALTEN, namen):
+        fehlt("header of Status")
+        return
+    drucken(blatt, "$3:$3")
+    if blatt.freeze_panes != ("C4" if namen else "B4"):
+        fehlt(f"Status: frozen at {blatt.freeze_panes}")
+    ohne = any(isinstance(blatt.cell(r, 1).value, str) and "keine Statusgruppen" in blatt.cell(r, 1).value
+               for r in range(4 + n, blatt.max_row + 1))
+    for q in range(n):
+        r = 4 + q
+        wo = f"Status, person {q + 1}"
+        if namen:
+            namenpruefen(blatt.cell(r, 2), namen[q], wo)
+        andere = [p for p in range(n) if p != q]
+        soll = [q + 1, sum(m[p][q] > 0 for p in andere), sum(m[p][q] < 0 for p in andere),
+                sum(m[p][q] > 0 and m[q][p] > 0 for p in andere), sum(m[q][p] > 0 for p in andere),
+                sum(m[q][p] < 0 for p in andere)]
+        ist = [blatt.cell(r, 1).value] + [blatt.cell(r, links + c).value for c in range(1, 6)]
+        if ist != soll:
+            fehlt(f"{wo}: counts {ist} instead of {soll}")
+        for c in (6, 7, 8, 9, 11, 12, 13):
+            zelle = blatt.cell(r, links + c)
+            if ohne != (zelle.value is None) or (not ohne and (not isinstance(zelle.value, (int, float))
+                                                               or isinstance(zelle.value, bool)
+                                                               or zelle.number_format != "0.0000")):
+                fehlt(f"{wo}, {STATUSSPALTEN[c - 1]}: {zelle.value!r} ({zelle.number_format})")
+        for c in (10, 14):
+            wert = blatt.cell(r, links + c).value
+            if (wert is None) != ohne or (wert is not None and wert not in STATUSNAMEN):
+                fehlt(f"{wo}, {STATUSSPALTEN[c - 1]}: {wert!r}")
+        if blatt.cell(r, links + 15).value != gruppen[q]:
+            fehlt(f"{wo}: subgroup {blatt.cell(r, links + 15).value!r}, the position table has {gruppen[q]!r}")
+
+
 def main():
     args = [a for a in sys.argv[1:]]
     namen = []
@@ -302,7 +348,7 @@ def main():
 
     blaetter = mappe.sheetnames
     listen = [s for s in blaetter if s.startswith("Indirekte Beziehungen")]
-    erwartet = ["Bericht", "Untergruppen", "Korrelationen", "Indirekte Beziehungen"] + \
+    erwartet = ["Bericht", "Status", "Untergruppen", "Korrelationen", "Indirekte Beziehungen"] + \
         [f"Indirekte Beziehungen {k}" for k in range(2, len(listen) + 1)] + ["Beziehungsmatrix"]
     if blaetter[: len(erwartet)] != erwartet:
         fehlt(f"sheets {blaetter}")
@@ -316,6 +362,7 @@ def main():
     cliquen(bericht_, bericht)
     gruppen = positionen(bericht_, bericht, n, namen)
     anmerkungen(bericht_, bericht)
+    status(mappe["Status"], eingabe, n, gruppen, namen)
     untergruppen(mappe["Untergruppen"], gruppen, namen)
     korrelationen(mappe["Korrelationen"], bericht)
     liste(mappe, listen, bericht, n, namen, grenze)

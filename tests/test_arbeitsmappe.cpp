@@ -236,7 +236,7 @@ TEST(Arbeitsmappe, ALongListingContinuesOnFurtherSheets)
     ArbeitsmappeSchreiben("klein.xlsx", ergebnis, {}, 50);
     Pruefen(folder.path(), "klein.xlsx", 50);
     std::string blaetter;
-    ASSERT_EQ(Python({"-c", "import openpyxl; print(openpyxl.load_workbook('klein.xlsx').sheetnames[3:6])"}, blaetter), 0)
+    ASSERT_EQ(Python({"-c", "import openpyxl; print(openpyxl.load_workbook('klein.xlsx').sheetnames[4:7])"}, blaetter), 0)
         << blaetter;
     EXPECT_EQ(blaetter, "['Indirekte Beziehungen', 'Indirekte Beziehungen 2', 'Indirekte Beziehungen 3']\n");
 }
@@ -264,7 +264,7 @@ TEST(Arbeitsmappe, ShowsTheSociogramOnALastSheet)
                      ausgabe),
               0)
         << ausgabe;
-    EXPECT_EQ(ausgabe, "['Bericht', 'Untergruppen', 'Korrelationen', 'Indirekte Beziehungen', 'Beziehungsmatrix', "
+    EXPECT_EQ(ausgabe, "['Bericht', 'Status', 'Untergruppen', 'Korrelationen', 'Indirekte Beziehungen', 'Beziehungsmatrix', "
                        "'Soziogramm']\nTrue\n");
 }
 

@@ -502,7 +502,7 @@ TEST(Soziogramm, NamesAreShownAsWrittenNeverInterpreted)
                                  ">back\\slash \\N<", "Ein sehr lang\xE2\x80\xA6<"})
             EXPECT_NE(svg.find(text), std::string::npos) << text;
         EXPECT_EQ(svg.find("<b>"), std::string::npos);
-        EXPECT_NE(svg.find("Person 6 (Ein sehr langer Vorname Nachname)"), std::string::npos);
+        EXPECT_NE(svg.find("Ein sehr langer Vorname Nachname (6): "), std::string::npos);
     }
 }
 

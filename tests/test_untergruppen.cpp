@@ -1,6 +1,7 @@
 // Subgroups: planted circles of friends, the persons who belong to none,
-// determinism, and networkx's Louvain method as the reference on many
-// class-like networks.
+// determinism, networkx's Louvain method as the reference for the
+// communities on many class-like networks, and the trimming to those chosen
+// within their own subgroup.
 
 #include "sozroutinen/untergruppen.h"
 #include "testhilfe.h"
@@ -209,21 +210,99 @@ TEST(Untergruppen, SmallAndEmptyNetworks)
 {
     struct Fall {
         integermatrix m;
-        integervektor erwartet;
+        integervektor gemeinschaft;  // modularity's
+        integervektor erwartet;      // trimmed
     };
     const std::vector<Fall> faelle = {
-        {{}, {}},
-        {{{0}}, {0}},
-        {{{7}}, {0}},                               // a self-choice ties nobody
-        {Leer(5), {0, 0, 0, 0, 0}},
-        {{{0, -1, -2}, {-3, 0, -1}, {-1, -1, 0}}, {0, 0, 0}},
-        {{{0, 2, 0}, {0, 0, 0}, {0, 0, 0}}, {1, 1, 0}},  // one choice is a tie both ways
-        {{{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 4, 0, 0}}, {1, 2, 1, 2}},
-        {{{0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, -5}, {0, 0, 0, 0}}, {1, 1, 1, 0}},
+        {{}, {}, {}},
+        {{{0}}, {0}, {0}},
+        {{{7}}, {0}, {0}},  // a self-choice ties nobody
+        {Leer(5), {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {{{0, -1, -2}, {-3, 0, -1}, {-1, -1, 0}}, {0, 0, 0}, {0, 0, 0}},
+        // One choice is a tie both ways; but nobody chooses the chooser, and
+        // the one left is no subgroup.
+        {{{0, 2, 0}, {0, 0, 0}, {0, 0, 0}}, {1, 1, 0}, {0, 0, 0}},
+        {{{0, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 4, 0, 0}}, {1, 2, 1, 2}, {0, 0, 0, 0}},
+        {{{0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, -5}, {0, 0, 0, 0}}, {1, 1, 1, 0}, {1, 1, 1, 0}},
+        // A mutual pair stays a subgroup.
+        {{{0, 1, 0}, {3, 0, 0}, {0, 0, 0}}, {1, 1, 0}, {1, 1, 0}},
     };
-    for (const Fall& f : faelle)
-        EXPECT_EQ(untergruppen(f.m, static_cast<std::int32_t>(f.m.size())), f.erwartet)
-            << f.m.size() << " persons";
+    for (const Fall& f : faelle) {
+        const auto n = static_cast<std::int32_t>(f.m.size());
+        EXPECT_EQ(modularitaetsgruppen(f.m, n), f.gemeinschaft) << f.m.size() << " persons";
+        EXPECT_EQ(untergruppen(f.m, n), f.erwartet) << f.m.size() << " persons";
+    }
+}
+
+// A pupil whom nobody chooses belongs to no subgroup whatever their own
+// choices, and one whom the others of the circle all reject does not belong
+// to it for choosing them.
+TEST(Untergruppen, OnlyThoseChosenWithinBelong)
+{
+    integermatrix m = Klasse(1, 1);
+    for (integervektor& zeile : m)
+        zeile.resize(26, 0);
+    m.resize(26, integervektor(26, 0));
+    // Person 24 chooses all of circle 3 (the persons of subgroup 4) and is
+    // rejected by them; person 25 chooses circle 0 and nobody chooses her.
+    for (std::size_t p = 0; p < 24; ++p) {
+        if (kKreise[p] == 3) {
+            m[24][p] = 1;
+            m[p][24] = -1;
+        }
+        if (kKreise[p] == 0)
+            m[25][p] = 1;
+    }
+    const integervektor gemeinschaft = modularitaetsgruppen(m, 26);
+    // Modularity alone puts both into the circles they choose.
+    ASSERT_EQ(gemeinschaft[24], gemeinschaft[4]);
+    ASSERT_EQ(gemeinschaft[25], gemeinschaft[1]);
+    integervektor erwartet = kErwartet;
+    erwartet.insert(erwartet.end(), {0, 0});
+    EXPECT_EQ(untergruppen(m, 26), erwartet);
+
+    // Losing one's place ends the place of whoever only that person chose:
+    // 3 chosen by nobody, 4 chosen by 3 alone, 0, 1 and 2 choosing one
+    // another; 3 and 4 choose them all.
+    integermatrix kette = Leer(5);
+    for (std::size_t p = 0; p < 3; ++p)
+        for (std::size_t q = 0; q < 3; ++q)
+            kette[p][q] = p == q ? 0 : 1;
+    for (std::size_t q = 0; q < 3; ++q)
+        kette[3][q] = kette[4][q] = 1;
+    kette[3][4] = 1;
+    ASSERT_EQ(modularitaetsgruppen(kette, 5), (integervektor{1, 1, 1, 1, 1}));
+    EXPECT_EQ(untergruppen(kette, 5), (integervektor{1, 1, 1, 0, 0}));
+}
+
+// On the class-like networks every subgroup lies within a community of
+// modularity, has two members or more, each chosen by another member, and
+// whoever of the community is left out is chosen by none of those in it.
+TEST(Untergruppen, AreTheCommunitiesTrimmedToThoseChosenWithin)
+{
+    std::mt19937 zufall(20261222);
+    for (int fall = 0; fall < kFaelle; ++fall) {
+        const integermatrix m = Klassennetz(fall, zufall);
+        const auto n = static_cast<std::int32_t>(m.size());
+        const integervektor gemeinschaft = modularitaetsgruppen(m, n);
+        const integervektor gruppe = untergruppen(m, n);
+        const std::vector<integervektor> mitglieder = untergruppenmitglieder(gruppe);
+        for (const integervektor& personen : mitglieder) {
+            ASSERT_GE(personen.size(), 2u) << "case " << fall;
+            const std::int32_t c = gemeinschaft[static_cast<std::size_t>(personen[0] - 1)];
+            for (std::size_t q = 0; q < m.size(); ++q) {
+                bool gewaehlt = false;
+                for (const std::int32_t p : personen)
+                    gewaehlt = gewaehlt || (static_cast<std::size_t>(p - 1) != q && m[p - 1][q] > 0);
+                const bool drin = gruppe[q] == gruppe[static_cast<std::size_t>(personen[0] - 1)];
+                if (drin) {
+                    EXPECT_TRUE(gemeinschaft[q] == c && gewaehlt) << "case " << fall << ", person " << q + 1;
+                } else if (gemeinschaft[q] == c) {
+                    EXPECT_FALSE(gewaehlt) << "case " << fall << ", person " << q + 1;
+                }
+            }
+        }
+    }
 }
 
 TEST(Untergruppen, DependOnTheNetworkAloneNotOnTheCall)
@@ -249,7 +328,7 @@ TEST(Untergruppen, DependOnTheNetworkAloneNotOnTheCall)
     zufall.seed(20261222);
     for (int fall = 0; fall < kFaelle; ++fall) {
         const integermatrix m = Klassennetz(fall, zufall);
-        for (const std::int32_t g : untergruppen(m, static_cast<std::int32_t>(m.size())))
+        for (const std::int32_t g : modularitaetsgruppen(m, static_cast<std::int32_t>(m.size())))
             digest = (digest ^ static_cast<std::uint32_t>(g)) * 1099511628211u;
     }
     EXPECT_EQ(digest, 13300749732021490192u);
@@ -284,7 +363,7 @@ TEST(Untergruppen, ReachTheModularityOfNetworkxOnClassLikeNetworks)
         std::mt19937 zufall(20261222);
         for (int fall = 0; fall < kFaelle; ++fall) {
             const integermatrix m = Klassennetz(fall, zufall);
-            Schreiben(dateien[fall % 4 == 3 ? 1 : 0], m, untergruppen(m, static_cast<std::int32_t>(m.size())));
+            Schreiben(dateien[fall % 4 == 3 ? 1 : 0], m, modularitaetsgruppen(m, static_cast<std::int32_t>(m.size())));
         }
     }
     for (const auto& [netze, anteil] : {std::pair{wahlen, "0.98"}, std::pair{bewertungen, "0.98"}}) {

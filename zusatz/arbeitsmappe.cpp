@@ -5,253 +5,15 @@
 #include "run/berichtszellen.h"
 #include "run/indirekt.h"
 #include "sozroutinen/untergruppen.h"
-#include "textio/fehler.h"
-#include "textio/namen.h"
 #include "textio/zahlformat.h"
-
-#include <xlsxwriter.h>
+#include "zusatz/mappenblatt.h"
+#include "zusatz/pngbild.h"
+#include "zusatz/statusblatt.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <memory>
-#include <numeric>
 #include <vector>
 
 namespace {
-
-constexpr lxw_col_t kMaxSpalten = 16384;
-constexpr std::size_t kMaxTextlaenge = 32767;
-constexpr double kZeilenhoehe = 15.0;
-// Wider than this many characters, a sheet printed one page wide would be too small to read.
-constexpr double kLesbareBreite = 200.0;
-constexpr std::uint8_t kA4 = 9;
-
-void pruefen(lxw_error fehler)
-{
-    if (fehler == LXW_NO_ERROR)
-        return;
-    if (fehler == LXW_ERROR_MEMORY_MALLOC_FAILED)
-        Fail(kZuWenigSpeicher);
-    if (fehler == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
-        Fail("Die Arbeitsmappe fasst höchstens " + std::to_string(kMaxSpalten) + " Spalten");
-    if (fehler == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-        Fail("Eine Zelle der Arbeitsmappe fasst höchstens " + std::to_string(kMaxTextlaenge) + " Zeichen");
-    if (errno == 0)
-        errno = EIO;
-    FailSystemError();
-}
-
-struct Formate {
-    lxw_format* ueberschrift;
-    lxw_format* titel;
-    lxw_format* kopf;       // over numbers: right-aligned like them
-    lxw_format* kopflinks;  // over texts
-    lxw_format* senkrecht;  // a name over a matrix column
-    lxw_format* umbruch;
-    lxw_format* name;  // set off from the number before it
-    lxw_format* ganz;
-    lxw_format* vierstellig;
-    lxw_format* exponent2;   // fixed notation's fallback: two significant digits
-    lxw_format* exponent15;  // the default real notation
-    lxw_format* undefiniert;  // a coefficient of -2
-};
-
-lxw_format* zahlformat(lxw_workbook* mappe, const char* muster)
-{
-    lxw_format* format = workbook_add_format(mappe);
-    format_set_num_format(format, muster);
-    return format;
-}
-
-lxw_format* kopfformat(lxw_workbook* mappe, std::uint8_t ausrichtung)
-{
-    lxw_format* format = workbook_add_format(mappe);
-    format_set_bold(format);
-    format_set_bottom(format, LXW_BORDER_THIN);
-    format_set_align(format, ausrichtung);
-    format_set_align(format, LXW_ALIGN_VERTICAL_BOTTOM);
-    format_set_text_wrap(format);
-    return format;
-}
-
-Formate formateanlegen(lxw_workbook* mappe)
-{
-    Formate f{};
-    f.ueberschrift = workbook_add_format(mappe);
-    format_set_bold(f.ueberschrift);
-    format_set_font_size(f.ueberschrift, 14);
-    f.titel = workbook_add_format(mappe);
-    format_set_bold(f.titel);
-    f.kopf = kopfformat(mappe, LXW_ALIGN_RIGHT);
-    f.kopflinks = kopfformat(mappe, LXW_ALIGN_LEFT);
-    format_set_indent(f.kopflinks, 1);
-    f.senkrecht = kopfformat(mappe, LXW_ALIGN_CENTER);
-    format_set_rotation(f.senkrecht, 90);
-    f.umbruch = workbook_add_format(mappe);
-    format_set_text_wrap(f.umbruch);
-    format_set_align(f.umbruch, LXW_ALIGN_VERTICAL_TOP);
-    f.name = workbook_add_format(mappe);
-    format_set_indent(f.name, 1);
-    f.ganz = zahlformat(mappe, "0");
-    f.vierstellig = zahlformat(mappe, "0.0000");
-    f.exponent2 = zahlformat(mappe, "0.0E+0000");
-    f.exponent15 = zahlformat(mappe, "0.00000000000000E+0000");
-    f.undefiniert = zahlformat(mappe, "0.0000");
-    format_set_font_color(f.undefiniert, 0x808080);
-    format_set_italic(f.undefiniert);
-    format_set_bg_color(f.undefiniert, 0xEEEEEE);
-    return f;
-}
-
-// The width that shows a text whole; bold letters need a little more.
-double textbreite(std::string_view text, bool fett = false)
-{
-    return static_cast<double>(Utf8Zeichenzahl(text)) * (fett ? 1.1 : 1.0) + 1.5;
-}
-
-// A figure as the report prints it, without its leading blanks.
-std::string reellgedruckt(double wert)
-{
-    std::string text;
-    AppendReal(text, wert);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
-// Where the persons stand in a table: number, then name and subgroup when the
-// run has them, then the table's own columns.
-struct Personenspalten {
-    bool namen = false;
-    bool untergruppen = false;
-    lxw_col_t name = 0;
-    lxw_col_t untergruppe = 0;
-    lxw_col_t erste = 1;
-};
-
-Personenspalten personenspalten(const Laufergebnis& e, bool mituntergruppe)
-{
-    Personenspalten s;
-    s.namen = !e.namen.empty();
-    s.untergruppen = mituntergruppe && !e.untergruppen.empty();
-    if (s.namen)
-        s.name = s.erste++;
-    if (s.untergruppen)
-        s.untergruppe = s.erste++;
-    return s;
-}
-
-std::string_view namevon(const Laufergebnis& e, std::int32_t person)
-{
-    return static_cast<std::size_t>(person) < e.namen.size() ? std::string_view(e.namen[person]) : std::string_view();
-}
-
-std::int32_t untergruppevon(const Laufergebnis& e, std::int32_t person)
-{
-    return static_cast<std::size_t>(person) < e.untergruppen.size() ? e.untergruppen[person] : 0;
-}
-
-// The width of a names column, its indent included; a very long name is cut at the edge.
-double namensbreite(const Laufergebnis& e)
-{
-    double breite = textbreite("Name", true);
-    for (const std::string& name : e.namen)
-        breite = std::max(breite, textbreite(name));
-    return std::min(breite + 2.0, 42.0);
-}
-
-class Blatt {
-public:
-    Blatt(lxw_workbook* mappe, const std::string& name) : blatt_(workbook_add_worksheet(mappe, name.c_str()))
-    {
-        if (blatt_ == nullptr)
-            Fail(kZuWenigSpeicher);
-    }
-
-    lxw_worksheet* zeiger() const { return blatt_; }
-
-    // A string as it is: a name that begins with "=" stays a name.
-    void text(lxw_row_t zeile, lxw_col_t spalte, std::string_view text, lxw_format* format = nullptr)
-    {
-        const std::string kopie(text);
-        pruefen(worksheet_write_string(blatt_, zeile, spalte, kopie.c_str(), format));
-    }
-
-    void zahl(lxw_row_t zeile, lxw_col_t spalte, double wert, lxw_format* format)
-    {
-        pruefen(worksheet_write_number(blatt_, zeile, spalte, wert, format));
-    }
-
-    // A figure in the report's form: in fixed notation, or, where the report
-    // falls back to it, in exponent form.
-    void fest(lxw_row_t zeile, lxw_col_t spalte, double wert, Zahlform form, const Formate& f,
-              lxw_format* format = nullptr)
-    {
-        if (format == nullptr)
-            format = Festgedruckt(wert, form).find('E') != std::string::npos ? f.exponent2
-                     : form.dezimalen == 0                                 ? f.ganz
-                                                                           : f.vierstellig;
-        zahl(zeile, spalte, wert, format);
-    }
-
-    // One cell over the columns von to bis; a number is written into it afterwards.
-    void ueber(lxw_row_t zeile, lxw_col_t von, lxw_col_t bis, std::string_view text, lxw_format* format = nullptr)
-    {
-        if (von == bis)
-            return this->text(zeile, von, text, format);
-        const std::string kopie(text);
-        pruefen(worksheet_merge_range(blatt_, zeile, von, zeile, bis, kopie.c_str(), format));
-    }
-
-    void breite(lxw_col_t von, lxw_col_t bis, double zeichen)
-    {
-        pruefen(worksheet_set_column(blatt_, von, bis, zeichen, nullptr));
-    }
-
-    void hoehe(lxw_row_t zeile, double punkte) { pruefen(worksheet_set_row(blatt_, zeile, punkte, nullptr)); }
-
-private:
-    lxw_worksheet* blatt_;
-};
-
-// A4, across or upright; one page wide when that stays readable. Every page
-// names its sheet and its number.
-void drucken(Blatt& blatt, bool quer, double gesamtbreite)
-{
-    lxw_worksheet* const ws = blatt.zeiger();
-    worksheet_set_paper(ws, kA4);
-    if (quer)
-        worksheet_set_landscape(ws);
-    else
-        worksheet_set_portrait(ws);
-    if (gesamtbreite <= kLesbareBreite)
-        worksheet_fit_to_pages(ws, 1, 0);
-    pruefen(worksheet_set_footer(ws, "&L&A&RSeite &P von &N"));
-}
-
-// The last column from von on whose widths together hold zeichen.
-lxw_col_t spanne(const std::vector<double>& breiten, lxw_col_t von, double zeichen)
-{
-    double summe = 0.0;
-    lxw_col_t bis = von;
-    for (; bis + 1u < breiten.size(); ++bis) {
-        summe += breiten[bis];
-        if (summe >= zeichen)
-            break;
-    }
-    return bis;
-}
-
-// A text over all columns, wrapped, its row as high as its lines.
-void umbrochen(Blatt& blatt, lxw_row_t zeile, const std::vector<double>& breiten, std::string_view text,
-               lxw_format* format)
-{
-    const double gesamt = std::accumulate(breiten.begin(), breiten.end(), 0.0);
-    const double zeilen = std::max(1.0, std::ceil(textbreite(text) * 1.1 / std::max(1.0, gesamt - 1.0)));
-    if (zeilen > 1.0)
-        blatt.hoehe(zeile, std::min(409.0, zeilen * kZeilenhoehe));
-    blatt.ueber(zeile, 0, static_cast<lxw_col_t>(breiten.size() - 1), text, format);
-}
 
 std::string gruppentext(const std::vector<std::int32_t>& menge)
 {
@@ -376,7 +138,7 @@ lxw_row_t anmerkungen(Blatt& blatt, const Formate& f, const Laufergebnis& e, con
     return zeile;
 }
 
-void bericht(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+void bericht(Mappe& mappe, const Formate& f, const Laufergebnis& e)
 {
     Blatt blatt(mappe, "Bericht");
     const Personenspalten s = personenspalten(e, true);
@@ -463,7 +225,7 @@ lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, const std::array<s
 }
 
 // The three tables, each on a printed page of its own.
-void korrelationen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+void korrelationen(Mappe& mappe, const Formate& f, const Laufergebnis& e)
 {
     Blatt blatt(mappe, "Korrelationen");
     double breite = 0.0;
@@ -492,7 +254,7 @@ void korrelationen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
 }
 
 // The members of each subgroup, one a row, after a sentence on what a subgroup is.
-void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+void untergruppen(Mappe& mappe, const Formate& f, const Laufergebnis& e)
 {
     Blatt blatt(mappe, "Untergruppen");
     const bool namen = !e.namen.empty();
@@ -506,9 +268,10 @@ void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
     blatt.text(0, 0, "Untergruppen", f.ueberschrift);
     blatt.hoehe(0, 20.0);
     umbrochen(blatt, 1, breiten,
-              "Eine Untergruppe ist ein Freundeskreis im Netz: Personen, die untereinander mehr Wahlen austauschen "
-              "als mit den übrigen, gefunden nach Modularität über die positiven Beziehungen in beiden Richtungen. "
-              "Ablehnungen verbinden niemanden; wer keine positive Beziehung hat, gehört zu keiner Untergruppe.",
+              "Eine Untergruppe: Personen, die untereinander mehr Wahlen austauschen als mit den übrigen, gefunden "
+              "nach Modularität über die positiven Beziehungen in beiden Richtungen. Zu ihr gehört nur, wen "
+              "mindestens ein anderes Mitglied wählt; eigene Wahlen allein reichen nicht. Ablehnungen verbinden "
+              "niemanden; wer von keinem Mitglied gewählt wird, gehört zu keiner Untergruppe.",
               f.umbruch);
     blatt.text(3, 0, "Untergruppe", f.kopf);
     blatt.text(3, 1, "Person", f.kopf);
@@ -532,7 +295,7 @@ void untergruppen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
 
 // The head of a listing sheet: person, name, degree, count and row, then the
 // persons of the matrix columns; printed on every page, as are the first columns.
-lxw_worksheet* listenblatt(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e, std::uint32_t nummer)
+lxw_worksheet* listenblatt(Mappe& mappe, const Formate& f, const Laufergebnis& e, std::uint32_t nummer)
 {
     Blatt blatt(mappe, nummer == 1 ? "Indirekte Beziehungen" : "Indirekte Beziehungen " + std::to_string(nummer));
     const Personenspalten s = personenspalten(e, false);
@@ -564,7 +327,7 @@ lxw_worksheet* listenblatt(lxw_workbook* mappe, const Formate& f, const Lauferge
 
 // The listing, one row per matrix row, each with its person, degree and row
 // person, the count beside the first row of its matrix.
-void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e, std::uint32_t zeilenjeblatt)
+void indirektebeziehungen(Mappe& mappe, const Formate& f, const Laufergebnis& e, std::uint32_t zeilenjeblatt)
 {
     const std::int32_t n = e.n;
     const Personenspalten s = personenspalten(e, false);
@@ -605,7 +368,7 @@ void indirektebeziehungen(lxw_workbook* mappe, const Formate& f, const Laufergeb
 }
 
 // The input with the persons along both edges: numbers, and names where there are.
-void beziehungsmatrixblatt(lxw_workbook* mappe, const Formate& f, const Laufergebnis& e)
+void beziehungsmatrixblatt(Mappe& mappe, const Formate& f, const Laufergebnis& e)
 {
     const std::int32_t n = e.n;
     const bool namen = !e.namen.empty();
@@ -648,7 +411,7 @@ void beziehungsmatrixblatt(lxw_workbook* mappe, const Formate& f, const Lauferge
     drucken(blatt, true, (namen ? namensbreite(e) : 0.0) + 8.0 + spalte * n);
 }
 
-void nichtquadratisch(lxw_workbook* mappe, const Laufergebnis& e)
+void nichtquadratisch(Mappe& mappe, const Laufergebnis& e)
 {
     Blatt blatt(mappe, "Bericht");
     for (lxw_row_t zeile = 0; zeile < e.nichtquadratisch.size(); ++zeile)
@@ -656,55 +419,14 @@ void nichtquadratisch(lxw_workbook* mappe, const Laufergebnis& e)
     drucken(blatt, false, 0.0);
 }
 
-// A PNG's size in pixels and its resolution in dots per inch (96 when it names none).
-struct Bildmass {
-    double breite = 0.0;
-    double hoehe = 0.0;
-    double dpix = 96.0;
-    double dpiy = 96.0;
-};
-
-std::uint32_t grossendig(std::string_view daten, std::size_t stelle)
-{
-    std::uint32_t wert = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        wert = (wert << 8) | static_cast<unsigned char>(daten[stelle + i]);
-    return wert;
-}
-
-Bildmass bildmass(std::string_view png)
-{
-    Bildmass mass;
-    if (png.size() < 24 || png.substr(12, 4) != "IHDR")
-        return mass;
-    mass.breite = grossendig(png, 16);
-    mass.hoehe = grossendig(png, 20);
-    // The chunks before the picture data: length, type, data, check sum.
-    for (std::size_t stelle = 8; stelle + 8 <= png.size();) {
-        const std::uint32_t laenge = grossendig(png, stelle);
-        const std::string_view art = png.substr(stelle + 4, 4);
-        if (art == "IDAT" || laenge > png.size() - stelle - 8)
-            break;
-        // Dots per metre, when its unit byte says metre; the library takes a
-        // resolution of 0 for 96 dpi, and so does the picture's size here.
-        if (art == "pHYs" && laenge == 9 && png[stelle + 16] == 1 && grossendig(png, stelle + 8) > 0 &&
-            grossendig(png, stelle + 12) > 0) {
-            mass.dpix = grossendig(png, stelle + 8) * 0.0254;
-            mass.dpiy = grossendig(png, stelle + 12) * 0.0254;
-        }
-        stelle += 12u + laenge;
-    }
-    return mass;
-}
-
 // The picture as large as one A4 page allows, upright or across as it is
 // shaped. It lies inside column A, made as wide as the picture: a spreadsheet
 // places a picture by the cells under it, and a column's width depends on the
 // font that the reader has in place of the workbook's own, a row's height not.
-void soziogramm(lxw_workbook* mappe, std::string_view png)
+void soziogramm(Mappe& mappe, std::string_view png)
 {
     Blatt blatt(mappe, "Soziogramm");
-    const Bildmass mass = bildmass(png);
+    const Bildmass mass = PngMass(png);
     const double zollbreite = mass.breite / mass.dpix;
     const double zollhoehe = mass.hoehe / mass.dpiy;
     const bool quer = zollbreite > zollhoehe;
@@ -732,31 +454,6 @@ void soziogramm(lxw_workbook* mappe, std::string_view png)
     worksheet_fit_to_pages(blatt.zeiger(), 1, 1);
 }
 
-// A workbook given up on the way is freed without being written.
-struct Freigeben {
-    void operator()(lxw_workbook* mappe) const { lxw_workbook_free(mappe); }
-};
-
-// The library does not look at the writes of the rows that it has already
-// handed to each sheet's scratch file; a failed one would leave a cut sheet in
-// a workbook that closes without complaint. A failed write whose reason is
-// gone is taken for a full disk.
-void zeilenpruefen(lxw_workbook* mappe)
-{
-    lxw_sheet* eintrag = nullptr;
-    STAILQ_FOREACH(eintrag, mappe->sheets, list_pointers)
-    {
-        if (eintrag->is_chartsheet)
-            continue;
-        FILE* datei = eintrag->u.worksheet->optimize_tmpfile;
-        if (datei != nullptr && (std::fflush(datei) != 0 || std::ferror(datei))) {
-            if (errno == 0)
-                errno = ENOSPC;
-            FailSystemError();
-        }
-    }
-}
-
 void eigenschaftensetzen(lxw_workbook* mappe)
 {
     lxw_doc_properties eigenschaften{};
@@ -774,33 +471,23 @@ void eigenschaftensetzen(lxw_workbook* mappe)
 void ArbeitsmappeSchreiben(const std::string& datei, const Laufergebnis& e, std::string_view soziogrammpng,
                            std::uint32_t zeilenjeblatt)
 {
-    // The constant-memory mode keeps each sheet's rows in a scratch file, which
-    // the library names and unlinks at once. They go to the system's temporary
-    // folder: a run killed in that instant leaves one there, not beside the
-    // outputs, where the next run would find a file it does not know.
-    errno = 0;
-    lxw_workbook_options optionen{};
-    optionen.constant_memory = LXW_TRUE;
-    std::unique_ptr<lxw_workbook, Freigeben> mappe(workbook_new_opt(datei.c_str(), &optionen));
-    if (!mappe)
-        Fail(kZuWenigSpeicher);
-    eigenschaftensetzen(mappe.get());
+    Mappe mappe(datei);
+    eigenschaftensetzen(mappe.zeiger());
 
-    const Formate f = formateanlegen(mappe.get());
+    const Formate f = formateanlegen(mappe);
     if (e.art == Berichtsart::NichtQuadratisch) {
-        nichtquadratisch(mappe.get(), e);
+        nichtquadratisch(mappe, e);
     } else {
-        bericht(mappe.get(), f, e);
+        bericht(mappe, f, e);
+        StatusblattSchreiben(mappe, f, e);
         if (!e.untergruppen.empty())
-            untergruppen(mappe.get(), f, e);
-        korrelationen(mappe.get(), f, e);
-        indirektebeziehungen(mappe.get(), f, e, zeilenjeblatt);
-        beziehungsmatrixblatt(mappe.get(), f, e);
+            untergruppen(mappe, f, e);
+        korrelationen(mappe, f, e);
+        indirektebeziehungen(mappe, f, e, zeilenjeblatt);
+        beziehungsmatrixblatt(mappe, f, e);
     }
     if (e.art == Berichtsart::Vollstaendig && !soziogrammpng.empty())
-        soziogramm(mappe.get(), soziogrammpng);
+        soziogramm(mappe, soziogrammpng);
 
-    zeilenpruefen(mappe.get());
-    errno = 0;
-    pruefen(workbook_close(mappe.release()));
+    mappe.schliessen();
 }

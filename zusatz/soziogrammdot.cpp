@@ -109,6 +109,7 @@ Netz netzaus(const Laufergebnis& e)
     const std::int32_t n = e.n;
     netz.n = n;
     netz.matrix = &e.beziehungsmatrix;
+    netz.status = &e.status;
     netz.symmetrie = e.symmetrie;
     netz.verknuepftheit = e.verknuepftheit;
     netz.clique.assign(n, 0);
@@ -399,19 +400,29 @@ std::string personenlabel(const Netz& netz, std::int32_t i)
            "</FONT></TD></TR></TABLE>";
 }
 
+// "Tim (27): 0× gewählt, 21× abgelehnt, 0 gegenseitig · abgelehnt": what a
+// teacher asks about a child first, its status after Coie and Dodge last.
 std::string tooltip(const Netz& netz, std::int32_t i)
 {
-    std::string text = "Person " + std::to_string(i + 1);
-    if (mitnamen(netz) && !netz.vollenamen[i].empty())
-        text += " (" + netz.vollenamen[i] + ")";
-    text += ": " + std::to_string(netz.gewaehlt[i]) + "-mal gew\u00E4hlt";
+    std::string text = mitnamen(netz) && !netz.vollenamen[i].empty()
+                           ? netz.vollenamen[i] + " (" + std::to_string(i + 1) + ")"
+                           : "Person " + std::to_string(i + 1);
+    const auto k = static_cast<std::size_t>(i);
+    if (k < netz.status->personen.size()) {
+        const Personenstatus& s = netz.status->personen[k];
+        text += ": " + std::to_string(s.gewaehlt) + "\u00D7 gew\u00E4hlt, " + std::to_string(s.abgelehnt) +
+                "\u00D7 abgelehnt, " + std::to_string(s.gegenseitig) + " gegenseitig";
+    }
     if (netz.untergruppe[i] > 0)
         text += ", Untergruppe " + std::to_string(netz.untergruppe[i]);
-    text += ", Clique " + std::to_string(netz.clique[i] + 1);
+    if (netz.cliquen.size() > 1)
+        text += ", Clique " + std::to_string(netz.clique[i] + 1);
     const std::int32_t selbst = (*netz.matrix)[i][i];
     if (selbst != 0)
         text += std::string(selbst > 0 ? ", w\u00E4hlt sich selbst (" : ", lehnt sich selbst ab (") +
                 std::to_string(selbst) + ")";
+    if (k < netz.status->personen.size() && netz.status->personen[k].coiedodge != Statusgruppe::Keine)
+        text += " \u00B7 " + std::string(Statusname(netz.status->personen[k].coiedodge));
     return DotText(text);
 }
 

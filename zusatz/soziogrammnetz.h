@@ -20,6 +20,7 @@ struct Netz {
     std::vector<std::int32_t> clique;       // index of the person's group in the report
     std::vector<std::int32_t> untergruppe;  // numbered from 1; 0 for none
     std::int32_t untergruppen = 0;
+    const Klassenstatus* status = nullptr;  // counts and status groups for the tooltips
     std::vector<double> durchmesser;  // points, inner border
     std::vector<std::string> namen;   // as the picture shows them; empty when there are none
     std::vector<std::string> vollenamen;

@@ -2,6 +2,7 @@
 
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogramm.h"
+#include "zusatz/statusdatei.h"
 
 #include "textio/fehler.h"
 #include "textio/namen.h"
@@ -14,7 +15,7 @@ namespace {
 // Every name under which the run writes beside out.txt; empty: not asked for.
 std::vector<std::string> ausgabenamen(const Zusatzausgaben& zusaetze)
 {
-    return {zusaetze.arbeitsmappe, zusaetze.soziogramm, zusaetze.soziogrammpdf};
+    return {zusaetze.arbeitsmappe, zusaetze.soziogramm, zusaetze.soziogrammpdf, zusaetze.status};
 }
 
 std::string namensdatei(const Zusatzausgaben& zusaetze)
@@ -68,6 +69,8 @@ void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Z
     }
     if (!zusaetze.arbeitsmappe.empty())
         ArbeitsmappeSchreiben(satz.anlegen(zusaetze.arbeitsmappe), ergebnis, mappenbild);
+    if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.status.empty())
+        satz.schreiben(zusaetze.status, StatusCsv(ergebnis));
 }
 
 }  // namespace

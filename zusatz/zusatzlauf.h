@@ -1,6 +1,6 @@
 #pragma once
 // The run together with the outputs that a user may ask for beside out.txt
-// (the workbook, the sociogram). They are made from the run's own values once
+// (the workbook, the sociogram, the status table). They are made from the run's own values once
 // out.txt is complete, and never outlive the run that made them.
 
 #include "run/analyse.h"
@@ -16,6 +16,7 @@ struct Zusatzausgaben {
     std::string soziogramm;    // file of the sociogram (.svg, .png, .pdf or .dot); empty: none
     std::string soziogrammpdf;  // the same sociogram as PDF, from the same layout; empty: none
     Soziogrammart soziogrammart = Soziogrammart::Netz;
+    std::string status;        // file of the status table (.csv); empty: none
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
 };
 
