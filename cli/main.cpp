@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "                      [--trennzeichen TEXT] [--indgewicht TEXT]\n"
     "                      [--arbeitsmappe DATEI] [--soziogramm DATEI]\n"
     "                      [--soziogramm-art netz|zielscheibe] [--namen DATEI]\n"
-    "                      [--status DATEI]\n"
+    "                      [--status DATEI] [--uebersicht DATEI [--titel TEXT]]\n"
     "\n"
     "Liest die Beziehungsmatrix aus in.txt und schreibt den Bericht nach out.txt,\n"
     "beide im aktuellen Ordner oder im ORDNER von -C.\n"
@@ -39,6 +39,9 @@ constexpr std::string_view kUsage =
     "                         zielscheibe: Ringe nach der Anzahl der Wahlen\n"
     "  --status DATEI         zusätzlich den soziometrischen Status jeder Person als\n"
     "                         CSV-Tabelle (;, Dezimalkomma) speichern\n"
+    "  --uebersicht DATEI     zusätzlich die Klassenübersicht (.pdf, zwei A4-Seiten):\n"
+    "                         das Soziogramm der --soziogramm-art und die Tabelle\n"
+    "  --titel TEXT           Titel der Klassenübersicht (ohne: Klassenübersicht)\n"
     "  --namen DATEI          die Namen der Personen aus DATEI, einer je Zeile\n"
     "                         (ohne: aus namen.txt, wenn es die Datei gibt)\n"
     "  -h, --help             diese Hilfe\n"
@@ -110,6 +113,8 @@ enum Option : int {
     kSoziogrammart,
     kNamen,
     kStatus,
+    kUebersicht,
+    kTitel,
     kVersion,
 };
 
@@ -123,6 +128,8 @@ constexpr option kOptionen[] = {
     {"soziogramm-art", required_argument, nullptr, kSoziogrammart},
     {"namen", required_argument, nullptr, kNamen},
     {"status", required_argument, nullptr, kStatus},
+    {"uebersicht", required_argument, nullptr, kUebersicht},
+    {"titel", required_argument, nullptr, kTitel},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -152,6 +159,8 @@ int main(int argc, char** argv)
         case kSoziogramm: zusaetze.soziogramm = optarg; break;
         case kNamen: zusaetze.namen = optarg; break;
         case kStatus: zusaetze.status = optarg; break;
+        case kUebersicht: zusaetze.uebersicht = optarg; break;
+        case kTitel: zusaetze.titel = optarg; break;
         case kSoziogrammart:
             if (std::string_view(optarg) == "netz")
                 zusaetze.soziogrammart = Soziogrammart::Netz;
@@ -170,6 +179,8 @@ int main(int argc, char** argv)
         return BadUsage("unerwartetes Argument " + std::string(argv[optind]));
     if (!zusaetze.soziogramm.empty() && !BildformatZuDatei(zusaetze.soziogramm))
         return BadUsage("das Soziogramm braucht eine Datei auf .svg, .png, .pdf oder .dot, nicht " + zusaetze.soziogramm);
+    if (!zusaetze.uebersicht.empty() && BildformatZuDatei(zusaetze.uebersicht) != Bildformat::Pdf)
+        return BadUsage("die Klassen\u00FCbersicht braucht eine Datei auf .pdf, nicht " + zusaetze.uebersicht);
 
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);
