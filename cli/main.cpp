@@ -25,7 +25,7 @@ constexpr std::string_view kUsage =
     "                      [--trennzeichen TEXT] [--indgewicht TEXT]\n"
     "                      [--arbeitsmappe DATEI] [--soziogramm DATEI]\n"
     "                      [--soziogramm-art netz|zielscheibe] [--namen DATEI]\n"
-    "                      [--status DATEI]\n"
+    "                      [--status DATEI] [--uebersicht DATEI [--titel TEXT]]\n"
     "                      [--fragebogen DATEI [--wahlgewichte gleich|rang] [--nur-umwandeln]]\n"
     "\n"
     "Liest die Beziehungsmatrix aus in.txt und schreibt den Bericht nach out.txt,\n"
@@ -43,6 +43,9 @@ constexpr std::string_view kUsage =
     "                         zielscheibe: Ringe nach der Anzahl der Wahlen\n"
     "  --status DATEI         zusätzlich den soziometrischen Status jeder Person als\n"
     "                         CSV-Tabelle (;, Dezimalkomma) speichern\n"
+    "  --uebersicht DATEI     zusätzlich die Klassenübersicht (.pdf, zwei A4-Seiten):\n"
+    "                         das Soziogramm der --soziogramm-art und die Tabelle\n"
+    "  --titel TEXT           Titel der Klassenübersicht (ohne: Klassenübersicht)\n"
     "  --namen DATEI          die Namen der Personen aus DATEI, einer je Zeile\n"
     "                         (ohne: aus namen.txt, wenn es die Datei gibt)\n"
     "  --fragebogen DATEI     Matrix und Namen aus den Antworten eines Fragebogens\n"
@@ -126,6 +129,8 @@ enum Option : int {
     kFragebogen,
     kWahlgewichte,
     kNurUmwandeln,
+    kUebersicht,
+    kTitel,
     kVersion,
 };
 
@@ -142,6 +147,8 @@ constexpr option kOptionen[] = {
     {"fragebogen", required_argument, nullptr, kFragebogen},
     {"wahlgewichte", required_argument, nullptr, kWahlgewichte},
     {"nur-umwandeln", no_argument, nullptr, kNurUmwandeln},
+    {"uebersicht", required_argument, nullptr, kUebersicht},
+    {"titel", required_argument, nullptr, kTitel},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -261,6 +268,8 @@ int main(int argc, char** argv)
             else
                 return BadUsage("--wahlgewichte kennt gleich und rang, nicht " + std::string(optarg));
             break;
+        case kUebersicht: zusaetze.uebersicht = optarg; break;
+        case kTitel: zusaetze.titel = optarg; break;
         case kSoziogrammart:
             if (std::string_view(optarg) == "netz")
                 zusaetze.soziogrammart = Soziogrammart::Netz;
@@ -281,6 +290,8 @@ int main(int argc, char** argv)
         return BadUsage("das Soziogramm braucht eine Datei auf .svg, .png, .pdf oder .dot, nicht " + zusaetze.soziogramm);
     if (const std::string fehler = FragebogenaufrufPruefen(fragebogen, zusaetze); !fehler.empty())
         return BadUsage(fehler);
+    if (!zusaetze.uebersicht.empty() && BildformatZuDatei(zusaetze.uebersicht) != Bildformat::Pdf)
+        return BadUsage("die Klassen\u00FCbersicht braucht eine Datei auf .pdf, nicht " + zusaetze.uebersicht);
 
     // A file-size limit must end the run with its I/O message, not kill it.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -17,7 +17,7 @@ cd "$top"
 # the sociogram loads at run time (neato, sfdp, svg, png by cairo).
 packages=(cmake ninja-build g++ pkgconf libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev xvfb xdotool fonts-dejavu-core fonts-liberation
-          libxlsxwriter-dev libgraphviz-dev zlib1g-dev)
+          libxlsxwriter-dev libgraphviz-dev zlib1g-dev libpango1.0-dev libcairo2-dev)
 if [ "$mode" = test ]; then
   packages+=(clang libclang-rt-14-dev python3-openpyxl python3-networkx unicode-data
             valgrind graphviz poppler-utils imagemagick)

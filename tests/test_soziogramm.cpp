@@ -598,3 +598,173 @@ TEST(Soziogramm, NoThreadForTheFontsEndsTheRunWithAMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// A class of 30 with names, and the same class with one pupil whom most reject.
+const char* const kKlassen[] = {"examples/klasse30", "tests/data/abgelehnt30"};
+
+fs::path Klasse(const char* ort)
+{
+    return std::string(ort).rfind("examples/", 0) == 0 ? fs::path(QUARVELIN_EXAMPLES) / fs::path(ort).filename()
+                                                       : fs::path(QUARVELIN_TEST_DATA) / fs::path(ort).filename();
+}
+
+std::vector<std::string> Zeilen(const std::string& text)
+{
+    std::vector<std::string> zeilen;
+    std::istringstream ein(text);
+    for (std::string z; std::getline(ein, z);)
+        zeilen.push_back(z);
+    return zeilen;
+}
+
+// The height of a word in pdftotext's boxes: about 1.16 em in DejaVu Sans.
+double Schriftgroesse(const std::string& wort)
+{
+    return (std::stod(Attribut(wort, "yMax")) - std::stod(Attribut(wort, "yMin"))) / 1.16;
+}
+
+std::string Wortinhalt(const std::string& woerter, std::size_t w)
+{
+    const std::size_t von = woerter.find('>', w) + 1;
+    return woerter.substr(von, woerter.find('<', von) - von);
+}
+
+}  // namespace
+
+TEST(Soziogramm, TheTargetOnA4HasNamesAndRingsLegible)
+{
+    if (!fs::exists("/usr/bin/pdftotext"))
+        GTEST_SKIP() << "needs poppler-utils";
+    for (const char* klasse : kKlassen) {
+        SCOPED_TRACE(klasse);
+        TempFolder folder;
+        for (const char* datei : {"in.txt", "namen.txt"})
+            WriteBytes(folder.path() / datei, ReadBytes(Klasse(klasse) / datei));
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", "s.pdf", "--soziogramm-art", "zielscheibe"});
+        ASSERT_EQ(e.status, 0) << e.fehler;
+        const std::string woerter = Werkzeug({"/usr/bin/pdftotext", "-bbox", "s.pdf", "-"}, folder.path());
+        const std::vector<std::string> namen = Zeilen(ReadBytes(folder.path() / "namen.txt"));
+        ASSERT_EQ(namen.size(), 30u);
+        std::set<std::string> gesehen;
+        int ringe = 0;
+        for (std::size_t w = woerter.find("<word"); w != std::string::npos; w = woerter.find("<word", w + 1)) {
+            const std::string wort = woerter.substr(w, woerter.find('>', w) - w);
+            const std::string text = Wortinhalt(woerter, w);
+            if (std::find(namen.begin(), namen.end(), text) != namen.end()) {
+                gesehen.insert(text);
+                EXPECT_GE(Schriftgroesse(wort), 7.0) << text;
+            } else if (text.size() > 2 && text.compare(text.size() - 2, 2, "\u00D7") == 0) {
+                ++ringe;
+                EXPECT_GE(Schriftgroesse(wort), 6.0) << text;
+            }
+        }
+        EXPECT_EQ(gesehen.size(), namen.size());
+        EXPECT_GE(ringe, 3);
+    }
+}
+
+namespace {
+
+struct Kreisform {
+    double x = 0.0, y = 0.0, r = 0.0;
+};
+
+// The circle round a person's outer border in the SVG: centred in its box,
+// through its farthest corner.
+Kreisform Umkreis(const std::string& stueck)
+{
+    std::vector<std::pair<double, double>> punkte;
+    for (const std::string& t : Elemente(stueck)) {
+        if (Attribut(t, "stroke") != kRand)
+            continue;
+        if (t.rfind("<ellipse", 0) == 0) {
+            const double x = std::stod(Attribut(t, "cx")), y = std::stod(Attribut(t, "cy"));
+            const double rx = std::stod(Attribut(t, "rx")), ry = std::stod(Attribut(t, "ry"));
+            punkte.insert(punkte.end(), {{x - rx, y}, {x + rx, y}, {x, y - ry}, {x, y + ry}});
+        } else if (t.rfind("<polygon", 0) == 0) {
+            std::istringstream zahlen(Attribut(t, "points"));
+            double x = 0.0, y = 0.0;
+            char komma = 0;
+            while (zahlen >> x >> komma >> y)
+                punkte.emplace_back(x, y);
+        }
+    }
+    Kreisform k;
+    if (punkte.empty())
+        return k;
+    const auto [xmin, xmax] = std::minmax_element(punkte.begin(), punkte.end());
+    const auto [ymin, ymax] = std::minmax_element(punkte.begin(), punkte.end(),
+                                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+    k.x = (xmin->first + xmax->first) / 2.0;
+    k.y = (ymin->second + ymax->second) / 2.0;
+    for (const auto& [x, y] : punkte)
+        k.r = std::max(k.r, std::hypot(x - k.x, y - k.y));
+    return k;
+}
+
+// The points of an SVG path "m x,y c x,y x,y x,y ..." (Attribut gives it in
+// lower case; the coordinates are absolute), sampled along its cubic pieces.
+std::vector<std::pair<double, double>> Pfadpunkte(const std::string& d)
+{
+    std::string zahlen = d;
+    std::replace_if(zahlen.begin(), zahlen.end(), [](char c) { return c == 'm' || c == 'c' || c == ','; }, ' ');
+    std::istringstream ein(zahlen);
+    std::vector<std::pair<double, double>> ecken;
+    for (double x, y; ein >> x >> y;)
+        ecken.emplace_back(x, y);
+    std::vector<std::pair<double, double>> punkte;
+    for (std::size_t i = 0; i + 3 < ecken.size(); i += 3)
+        for (int k = 0; k <= 40; ++k) {
+            const double t = k / 40.0, u = 1.0 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+            punkte.emplace_back(a * ecken[i].first + b * ecken[i + 1].first + c * ecken[i + 2].first + e * ecken[i + 3].first,
+                                a * ecken[i].second + b * ecken[i + 1].second + c * ecken[i + 2].second +
+                                    e * ecken[i + 3].second);
+        }
+    return punkte;
+}
+
+}  // namespace
+
+// A line that runs through a person reads as that person's tie: on the
+// target, every line keeps off every person it does not join.
+TEST(Soziogramm, NoLineOfTheTargetCrossesAPersonItDoesNotJoin)
+{
+    for (const char* klasse : kKlassen) {
+        SCOPED_TRACE(klasse);
+        TempFolder folder;
+        for (const char* datei : {"in.txt", "namen.txt"})
+            WriteBytes(folder.path() / datei, ReadBytes(Klasse(klasse) / datei));
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", "s.svg", "--soziogramm-art", "zielscheibe"});
+        ASSERT_EQ(e.status, 0) << e.fehler;
+        const std::string svg = ReadBytes(folder.path() / "s.svg");
+        std::map<int, Kreisform> personen;
+        std::vector<std::tuple<int, int, std::string>> linien;
+        for (std::size_t g = svg.find("<g id=\""); g != std::string::npos; g = svg.find("<g id=\"", g + 1)) {
+            const std::string gruppe = svg.substr(g, svg.find("</g>", g) - g);
+            const std::vector<std::string> teile = Teile(Attribut(gruppe, "id"));
+            if (teile[0] == "person")
+                personen[std::stoi(teile.at(1))] = Umkreis(gruppe);
+            else if (Attribut(gruppe, "class") == "edge")
+                for (const std::string& t : Elemente(gruppe))
+                    if (t.rfind("<path", 0) == 0)
+                        linien.emplace_back(std::stoi(teile.at(1)), std::stoi(teile.at(2)), Attribut(t, "d"));
+        }
+        ASSERT_EQ(personen.size(), 30u);
+        ASSERT_GT(linien.size(), 50u);
+        for (const auto& [von, nach, d] : linien) {
+            const auto punkte = Pfadpunkte(d);
+            ASSERT_FALSE(punkte.empty()) << von << " " << nach << " " << d;
+            for (const auto& [nummer, k] : personen) {
+                if (nummer == von || nummer == nach)
+                    continue;
+                double naechster = 1e9;
+                for (const auto& [x, y] : punkte)
+                    naechster = std::min(naechster, std::hypot(x - k.x, y - k.y));
+                EXPECT_GE(naechster, k.r) << "the line " << von << "-" << nach << " crosses person " << nummer;
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogramm.h"
+#include "zusatz/uebersicht.h"
 
 #include "textio/fehler.h"
 
@@ -25,4 +26,9 @@ void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_
 std::vector<std::string> SoziogrammZeichnen(std::string_view, const std::vector<Bildformat>&)
 {
     nichtenthalten("Soziogrammbilder");
+}
+
+std::string UebersichtZeichnen(const Laufergebnis&, std::string_view, std::string_view, std::string_view)
+{
+    nichtenthalten("Klassen\u00FCbersicht");
 }

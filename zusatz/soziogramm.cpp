@@ -1,7 +1,10 @@
 #include "zusatz/soziogramm.h"
 
+#include "zusatz/papier.h"
+
 #include "textio/fehler.h"
 
+#include <cairo.h>
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 #include <zlib.h>
@@ -31,6 +34,14 @@ struct DatenFreigabe {
 using Kontext = std::unique_ptr<GVC_t, KontextFreigabe>;
 using Graph = std::unique_ptr<Agraph_t, GraphFreigabe>;
 using Daten = std::unique_ptr<char, DatenFreigabe>;
+struct FlaecheFreigabe {
+    void operator()(cairo_surface_t* flaeche) const { cairo_surface_destroy(flaeche); }
+};
+struct ZeichnerFreigabe {
+    void operator()(cairo_t* zeichner) const { cairo_destroy(zeichner); }
+};
+using Flaeche = std::unique_ptr<cairo_surface_t, FlaecheFreigabe>;
+using Zeichner = std::unique_ptr<cairo_t, ZeichnerFreigabe>;
 
 // One context for the whole process: Graphviz's text plugin keeps font data
 // beyond the context that loaded it, so drawing again after freeing the first
@@ -133,9 +144,6 @@ private:
 };
 
 constexpr double kPngDpi = 150.0;
-constexpr double kA4Breite = 595.276;  // points
-constexpr double kA4Hoehe = 841.89;
-constexpr double kSeitenrand = 28.0;
 
 void setzen(Agraph_t* graph, const char* name, const std::string& wert)
 {
@@ -149,9 +157,10 @@ std::string zoll(double punkte)
 
 // The laid-out text gives a person whose name is wider than its shape the
 // name's width; the copy draws the shapes at the sizes of the description.
-void groessenzurueck(Agraph_t* kopie, const std::string& dot)
+void groessenzurueck(Agraph_t* kopie, std::string_view dot)
 {
-    const Graph beschreibung(agmemread(dot.c_str()));
+    const std::string text(dot);
+    const Graph beschreibung(agmemread(text.c_str()));
     if (!beschreibung)
         zeichenfehler();
     for (Agnode_t* knoten = agfstnode(beschreibung.get()); knoten != nullptr;
@@ -170,14 +179,21 @@ void groessenzurueck(Agraph_t* kopie, const std::string& dot)
 // again): first to measure it, then with the margins that centre it on one
 // A4 page, portrait or landscape by its shape, scaled down to fit inside the
 // page's border.
-std::string a4pdf(GVC_t* kontext, Agraph_t* graph, const std::string& dot)
+// A graph of one's own that holds the finished layout fertig (Graphviz's
+// dot output), every person at the size of the description.
+Graph fertigekopie(const std::string& fertig, std::string_view dot)
 {
-    const std::string fertig = rendern(kontext, graph, "dot");
-    const Graph kopie(agmemread(fertig.c_str()));
+    Graph kopie(agmemread(fertig.c_str()));
     if (!kopie)
         zeichenfehler();
     groessenzurueck(kopie.get(), dot);
     setzen(kopie.get(), "pad", "0");
+    return kopie;
+}
+
+std::string a4pdf(GVC_t* kontext, Agraph_t* graph, const std::string& dot)
+{
+    const Graph kopie = fertigekopie(rendern(kontext, graph, "dot"), dot);
     boxf bb{};
     {
         const Layout messen(kontext, kopie.get(), "nop2");
@@ -249,7 +265,32 @@ std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vec
         case Bildformat::Png: bilder.push_back(png(kontext, graph.get())); break;
         case Bildformat::Pdf: bilder.push_back(a4pdf(kontext, graph.get(), text)); break;
         case Bildformat::Dot: bilder.emplace_back(dot); break;
+        case Bildformat::Lage: bilder.push_back(rendern(kontext, graph.get(), "dot")); break;
         }
     }
     return bilder;
+}
+
+void SoziogrammInKasten(std::string_view lage, std::string_view dot, _cairo* cr, double x, double y, double breite,
+                        double hoehe)
+{
+    threadpruefen();
+    const Meldungsfang fang;
+    GVC_t* const kontext = gemeinsamerkontext();
+    if (kontext == nullptr)
+        zeichenfehler();
+    const Graph graph = fertigekopie(std::string(lage), dot);
+    const Layout layout(kontext, graph.get(), "nop2");
+    const boxf bb = GD_bb(graph.get());
+    const double b = std::max(1.0, bb.UR.x - bb.LL.x), h = std::max(1.0, bb.UR.y - bb.LL.y);
+    const double massstab = std::min(breite / b, hoehe / h);
+    // Graphviz's PDF renderer finishes the surface it drew on; a part of the
+    // page of its own takes that, and the page goes on.
+    const Flaeche teil(cairo_surface_create_for_rectangle(cairo_get_target(cr), x, y, breite, hoehe));
+    const Zeichner zeichner(cairo_create(teil.get()));
+    cairo_translate(zeichner.get(), (breite - b * massstab) / 2.0, (hoehe - h * massstab) / 2.0);
+    cairo_scale(zeichner.get(), massstab, massstab);
+    const int status = gvRenderContext(kontext, graph.get(), "pdf:cairo", zeichner.get());
+    if (status != 0 || !graphvizmeldungen.empty())
+        zeichenfehler();
 }

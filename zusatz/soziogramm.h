@@ -11,6 +11,15 @@
 // Lays dot out once and renders that one layout in each format asked for, in
 // their order: SVG, PNG (cairo, 150 dpi), PDF (cairo, one A4 page, portrait
 // or landscape by the picture's shape, the picture fitted inside a margin);
-// Dot gives dot itself. Fails with a German message when Graphviz cannot
+// Dot gives dot itself, Lage the finished layout. Fails with a German message when Graphviz cannot
 // draw it or no thread can be started for the fonts.
 std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate);
+
+struct _cairo;
+
+// Draws lage (Bildformat::Lage of the description dot) on the surface of the cairo context cr, as
+// large as fits the box at (x, y) of breite by hoehe (in the surface's
+// units, points for a PDF) and centred in it, its proportions kept; nothing
+// is laid out again. Fails like SoziogrammZeichnen.
+void SoziogrammInKasten(std::string_view lage, std::string_view dot, _cairo* cr, double x, double y, double breite,
+                        double hoehe);

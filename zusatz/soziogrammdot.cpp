@@ -1,18 +1,18 @@
 #include "zusatz/soziogrammdot.h"
 
+#include "zusatz/dottext.h"
+#include "zusatz/papier.h"
+#include "zusatz/zielscheibe.h"
+
 #include "run/berichtszellen.h"
 #include "textio/namen.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <iterator>
 #include <numbers>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -23,7 +23,6 @@ constexpr std::string_view kWahlfarbe = "#555555";
 constexpr std::string_view kGegenseitigfarbe = "#000000";
 constexpr std::string_view kAblehnungsfarbe = "#CC3311";
 constexpr std::string_view kRandfarbe = "#333333";
-constexpr std::string_view kRingfarbe = "#BBBBBB";
 constexpr std::string_view kOhneUntergruppe = "#FFFFFF";
 
 // Paul Tol's light scheme without its orange, which lies near the
@@ -32,23 +31,30 @@ constexpr std::string_view kOhneUntergruppe = "#FFFFFF";
 // apart; the glyph stands for the shape in the legend.
 constexpr std::array<std::string_view, 7> kFuellungen = {"#77AADD", "#EEDD88", "#44BB99", "#FFAABB",
                                                          "#99DDFF", "#BBCC33", "#AAAA00"};
+// The corners are those Graphviz draws for the shape in a square of side 2
+// round the centre, for where the target's lines end; a circle has none.
 struct Form {
     std::string_view name;
     std::string_view glyphe;
+    std::size_t ecken;
+    std::array<Punkt, 6> umriss;
 };
-constexpr std::array<Form, 7> kFormen = {{{"circle", "\u25CF"},
-                                          {"box", "\u25A0"},
-                                          {"diamond", "\u25C6"},
-                                          {"triangle", "\u25B2"},
-                                          {"hexagon", "\u2B22"},
-                                          {"pentagon", "\u2B1F"},
-                                          {"invtriangle", "\u25BC"}}};
+constexpr std::array<Form, 7> kFormen = {{
+    {"circle", "\u25CF", 0, {}},
+    {"box", "\u25A0", 4, {{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}}},
+    {"diamond", "\u25C6", 4, {{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}}},
+    {"triangle", "\u25B2", 3, {{{0, 1}, {-1, -0.5}, {1, -0.5}}}},
+    {"hexagon", "\u2B22", 6, {{{1, 0}, {0.5, 1}, {-0.5, 1}, {-1, 0}, {-0.5, -1}, {0.5, -1}}}},
+    {"pentagon", "\u2B1F", 5, {{{1, 0.3089}, {0, 1}, {-1, 0.3089}, {-0.618, -0.8089}, {0.618, -0.8089}}}},
+    {"invtriangle", "\u25BC", 3, {{{0, -1}, {1, 0.5}, {-1, 0.5}}}},
+}};
 
 constexpr double kKleinsterDurchmesser = 26.0;  // points, for a person nobody chooses
 constexpr double kRandabstand = 4.0;            // points between the two borders of the unchosen
 constexpr double kLuecke = 14.0;                // points between the circles of two persons
-constexpr double kNamensgroesse = 11.0;
-constexpr double kNummerngroesse = 8.0;
+// The names' size on the printed target, and the largest it may take there.
+constexpr double kGedruckteNamen = 7.5;
+constexpr double kGroessteNamen = 18.0;
 constexpr double kZeichenbreite = 0.62;  // of DejaVu Sans, in em, a little above its mean
 constexpr std::size_t kLaengsterName = 14;  // characters of a name on the picture
 constexpr std::size_t kLegendenzeile = 90;  // characters of a line of the legend
@@ -58,31 +64,11 @@ constexpr std::size_t kLegendenzeile = 90;  // characters of a line of the legen
 // apart, and routing there costs as much as a whole picture.
 constexpr std::int32_t kGeradeLinienAb = 50;
 // The printed page: A4 less a margin, as the renderer frames the PDF.
-constexpr double kDruckbreite = 595.0 - 2.0 * 28.0;
-constexpr double kDruckhoehe = 842.0 - 2.0 * 28.0;
+constexpr double kDruckbreite = kA4Breite - 2.0 * kSeitenrand;
+constexpr double kDruckhoehe = kA4Hoehe - 2.0 * kSeitenrand;
 constexpr double kKleinsteTitelgroesse = 10.5;
 
-struct Punkt {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // --- Text ------------------------------------------------------------------
-
-// Graphviz reads numbers with a decimal point, whatever the locale says.
-std::string zahl(double wert)
-{
-    char text[32];
-#if __cpp_lib_to_chars >= 201611L
-    const auto [ende, fehler] = std::to_chars(std::begin(text), std::end(text), wert, std::chars_format::fixed, 2);
-    return fehler == std::errc() ? std::string(text, ende) : "0";
-#else
-    // A library without to_chars for doubles (WebAssembly's): printf rounds
-    // the same way, and there the locale is always C.
-    const int laenge = std::snprintf(text, sizeof text, "%.2f", wert);
-    return laenge > 0 && laenge < static_cast<int>(sizeof text) ? std::string(text, static_cast<std::size_t>(laenge)) : "0";
-#endif
-}
 
 // Item k of section 1 as the report writes it, with the decimal comma of German text.
 std::string wieimbericht(double wert, std::size_t k)
@@ -92,38 +78,17 @@ std::string wieimbericht(double wert, std::size_t k)
     return text;
 }
 
-// A name from outside as characters: invalid bytes become U+FFFD, control
-// characters (line breaks among them) blanks; blanks at the ends go.
-std::vector<std::string> zeichenvon(std::string_view text)
-{
-    std::vector<std::string> zeichen;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t laenge = Utf8Laenge(text, i);
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (laenge == 0)
-            zeichen.emplace_back("\uFFFD");
-        else if (laenge == 1 && (b < 0x20 || b == 0x7F))
-            zeichen.emplace_back(" ");
-        else
-            zeichen.emplace_back(text.substr(i, laenge));
-        i += std::max<std::size_t>(laenge, 1);
-    }
-    while (!zeichen.empty() && zeichen.back() == " ")
-        zeichen.pop_back();
-    const auto erstes = std::find_if(zeichen.begin(), zeichen.end(), [](const std::string& z) { return z != " "; });
-    zeichen.erase(zeichen.begin(), erstes);
-    return zeichen;
-}
-
-// At most grenze characters of a name, the last of them an ellipsis when it is cut.
+// At most grenze characters of a name, the last of them an ellipsis when it
+// is cut. The names file's reader made the name valid UTF-8 without control
+// characters or blanks at its ends.
 std::string gekuerzt(std::string_view name, std::size_t grenze)
 {
-    const std::vector<std::string> zeichen = zeichenvon(name);
-    const bool zulang = zeichen.size() > grenze;
-    const std::size_t anzahl = zulang ? grenze - 1 : zeichen.size();
-    std::string text = std::accumulate(zeichen.begin(), zeichen.begin() + static_cast<std::ptrdiff_t>(anzahl),
-                                       std::string());
-    return zulang ? text + "\u2026" : text;
+    if (Utf8Zeichenzahl(name) <= grenze)
+        return std::string(name);
+    std::size_t ende = 0;
+    for (std::size_t k = 0; k + 1 < grenze; ++k)
+        ende += Utf8Laenge(name, ende);
+    return std::string(name.substr(0, ende)) + "\u2026";
 }
 
 double textbreite(std::string_view text, double groesse)
@@ -131,88 +96,7 @@ double textbreite(std::string_view text, double groesse)
     return static_cast<double>(Utf8Zeichenzahl(text)) * kZeichenbreite * groesse;
 }
 
-// For a DOT string that Graphviz also expands as an escString (tooltips): its
-// reader halves backslashes and the expansion halves them again, and an
-// ampersand would start an entity.
-std::string dottext(std::string_view text)
-{
-    std::string aus;
-    for (const char c : text) {
-        if (c == '"')
-            aus += "\\\"";
-        else if (c == '\\')
-            aus += "\\\\\\\\";
-        else if (c == '&')
-            aus += "&amp;";
-        else
-            aus += c;
-    }
-    return aus;
-}
-
-// For text in an HTML-like label: entities, and a backslash doubled so that
-// no \N or \G expands.
-std::string htmltext(std::string_view text)
-{
-    std::string aus;
-    for (const char c : text) {
-        switch (c) {
-        case '&': aus += "&amp;"; break;
-        case '<': aus += "&lt;"; break;
-        case '>': aus += "&gt;"; break;
-        case '"': aus += "&quot;"; break;
-        case '\\': aus += "\\\\"; break;
-        default: aus += c;
-        }
-    }
-    return aus;
-}
-
-// One statement of the description: `kopf [name="wert", ...];`.
-class Anweisung {
-public:
-    explicit Anweisung(std::string kopf) : text_(std::move(kopf) + " [") {}
-    Anweisung& setze(std::string_view name, std::string_view wert)
-    {
-        trennen();
-        text_.append(name).append("=\"").append(wert).append("\"");
-        return *this;
-    }
-    Anweisung& html(std::string_view name, std::string_view html)
-    {
-        trennen();
-        text_.append(name).append("=<").append(html).append(">");
-        return *this;
-    }
-    std::string ende() const { return text_ + "];\n"; }
-
-private:
-    void trennen()
-    {
-        if (text_.back() != '[')
-            text_ += ", ";
-    }
-    std::string text_;
-};
-
 // --- The network -----------------------------------------------------------
-
-struct Netz {
-    std::int32_t n = 0;
-    const integermatrix* matrix = nullptr;
-    std::vector<std::int32_t> gewaehlt;     // column 2.4
-    std::vector<std::int32_t> clique;       // index of the person's group in the report
-    std::vector<std::int32_t> untergruppe;  // numbered from 1; 0 for none
-    std::int32_t untergruppen = 0;
-    const Klassenstatus* status = nullptr;  // counts and status groups for the tooltips
-    std::vector<double> durchmesser;  // points, inner border
-    std::vector<std::string> namen;   // as the picture shows them; empty when there are none
-    std::vector<std::string> vollenamen;
-    std::int64_t groesstewert = 1;  // the largest |value| between two persons
-    std::vector<std::vector<std::int32_t>> cliquen;  // 0-based
-    double symmetrie = 0.0;
-    double verknuepftheit = 0.0;
-};
 
 bool mitnamen(const Netz& netz)
 {
@@ -244,7 +128,7 @@ Netz netzaus(const Laufergebnis& e)
     for (std::int32_t i = 0; namen && i < n; ++i) {
         const std::string name = static_cast<std::size_t>(i) < e.namen.size() ? e.namen[i] : std::string();
         netz.namen.push_back(gekuerzt(name, kLaengsterName));
-        netz.vollenamen.push_back(gekuerzt(name, name.size() + 1));
+        netz.vollenamen.push_back(name);
     }
     for (std::int32_t i = 0; i < n; ++i) {
         netz.gewaehlt.push_back(static_cast<std::int32_t>(e.positionszahlen[3][i]));
@@ -266,9 +150,12 @@ double aussendurchmesser(const Netz& netz, std::int32_t i)
     return netz.durchmesser[i] + (netz.gewaehlt[i] == 0 ? 2.0 * kRandabstand : 0.0);
 }
 
+// The number beside a name, smaller than it.
+double nummerngroesse(const Netz& netz) { return netz.schrift * 8.0 / 11.0; }
+
 std::string nummernzusatz(std::int32_t i)
 {
-    return " " + std::to_string(i + 1);
+    return std::string(" ").append(std::to_string(i + 1));
 }
 
 // The shape and fill of subgroup k + 1: past the palette the pairs shift, so
@@ -286,250 +173,40 @@ const Form& formvon(const Netz& netz, std::int32_t i)
 // polygon fills at most its square) or its name with the number.
 double platzbedarf(const Netz& netz, std::int32_t i)
 {
-    const double name = mitnamen(netz) ? textbreite(netz.namen[i], kNamensgroesse) +
-                                             textbreite(nummernzusatz(i), kNummerngroesse)
+    const double name = mitnamen(netz) ? textbreite(netz.namen[i], netz.schrift) +
+                                             textbreite(nummernzusatz(i), nummerngroesse(netz))
                                        : 0.0;
     const double umkreis = formvon(netz, i).name == "circle" ? 1.0 : std::numbers::sqrt2;
     return std::max(aussendurchmesser(netz, i) * umkreis, name);
 }
 
-// --- The target ------------------------------------------------------------
-
-struct Zielscheibe {
-    std::vector<Punkt> punkte;            // of the persons, points
-    std::vector<double> radien;           // of the rings, innermost first
-    std::vector<std::string> ringtexte;   // the choices each ring stands for
-    std::vector<double> sektorgrenzen;    // angles between the sectors
-    double abstand = 0.0;                 // the least distance of two centres
-};
-
-// The rings by rank: each distinct number of times chosen its own ring, the
-// most chosen innermost; with more than kRinge ranks neighbouring ones share
-// a ring. The unchosen always have the outer ring. Returns each person's ring.
-std::vector<std::size_t> ringeverteilen(const Netz& netz, std::vector<std::string>& texte)
+// What a person takes on the target: its shape's outline round its outer
+// border, and its label's box.
+Personenmass personenmass(const Netz& netz, std::int32_t i)
 {
-    constexpr std::size_t kRinge = 6;
-    std::vector<std::int32_t> werte;
-    for (const std::int32_t c : netz.gewaehlt)
-        if (c > 0)
-            werte.push_back(c);
-    std::sort(werte.begin(), werte.end(), std::greater<>());
-    werte.erase(std::unique(werte.begin(), werte.end()), werte.end());
-    const std::size_t baender = std::min(werte.size(), kRinge);
-    std::vector<std::size_t> ring(netz.n, baender);
-    for (std::size_t b = 0; b < baender; ++b) {
-        const std::int32_t hoechster = werte[b * werte.size() / baender];
-        const std::int32_t niedrigster = werte[(b + 1) * werte.size() / baender - 1];
-        for (std::int32_t i = 0; i < netz.n; ++i)
-            if (netz.gewaehlt[i] <= hoechster && netz.gewaehlt[i] >= niedrigster)
-                ring[i] = b;
-        texte.push_back(hoechster == niedrigster
-                            ? std::to_string(hoechster) + "\u00D7"
-                            : std::to_string(niedrigster) + "\u2013" + std::to_string(hoechster) + "\u00D7");
+    const Form& form = formvon(netz, i);
+    const double halbe = aussendurchmesser(netz, i) / 2.0;
+    Personenmass m;
+    m.form.radius = halbe;
+    for (std::size_t k = 0; k < form.ecken; ++k)
+        m.form.umriss.push_back({form.umriss[k].x * halbe, form.umriss[k].y * halbe});
+    if (!m.form.umriss.empty()) {
+        // The circle round the shape's box, widened by that box's offset from
+        // the centre (a triangle's box lies off it): it holds the shape
+        // whichever way one measures it.
+        const auto [unten, oben] = std::minmax_element(m.form.umriss.begin(), m.form.umriss.end(),
+                                                       [](const Punkt& a, const Punkt& b) { return a.y < b.y; });
+        const double mitte = (unten->y + oben->y) / 2.0;
+        m.form.radius = 0.0;
+        for (const Punkt& p : m.form.umriss)
+            m.form.radius = std::max(m.form.radius, std::hypot(p.x, p.y - mitte) + std::abs(mitte));
     }
-    if (std::count(netz.gewaehlt.begin(), netz.gewaehlt.end(), 0) > 0)
-        texte.emplace_back("0\u00D7");
-    return ring;
-}
-
-// A sector per subgroup (the persons in none share one); without subgroups a
-// sector per group of the report, the persons alone sharing one.
-std::vector<std::vector<std::int32_t>> sektorenbilden(const Netz& netz)
-{
-    std::vector<std::vector<std::int32_t>> sektoren;
-    std::vector<std::int32_t> uebrige;
-    if (netz.untergruppen > 0) {
-        sektoren.resize(static_cast<std::size_t>(netz.untergruppen));
-        for (std::int32_t i = 0; i < netz.n; ++i)
-            (netz.untergruppe[i] > 0 ? sektoren[static_cast<std::size_t>(netz.untergruppe[i] - 1)] : uebrige)
-                .push_back(i);
-    } else {
-        for (const std::vector<std::int32_t>& mitglieder : netz.cliquen) {
-            std::vector<std::int32_t>& ziel = mitglieder.size() == 1 ? uebrige : sektoren.emplace_back();
-            ziel.insert(ziel.end(), mitglieder.begin(), mitglieder.end());
-        }
+    m.form.abstand = m.form.radius + 3.0;
+    if (mitnamen(netz)) {
+        m.textbreite = textbreite(netz.namen[i], netz.schrift) + textbreite(nummernzusatz(i), nummerngroesse(netz));
+        m.texthoehe = 1.3 * netz.schrift;
     }
-    if (!uebrige.empty())
-        sektoren.push_back(uebrige);
-    std::erase_if(sektoren, [](const std::vector<std::int32_t>& s) { return s.empty(); });
-    return sektoren;
-}
-
-// The persons of a ring and a sector: belegung[r][s].
-using Belegung = std::vector<std::vector<std::vector<std::int32_t>>>;
-
-struct Sektor {
-    double beginn = 0.0;  // angle, the sector runs clockwise from here
-    double spanne = 0.0;
-};
-
-// Angles of the sectors. A ring's room grows with its radius, so a sector
-// is as wide as the ring that needs the most angle in it: its persons there
-// over the ring's index (the centre, index 0, needs none). A slot at the top,
-// one person wide on the outer ring, stays free for the rings' labels.
-std::vector<Sektor> sektorwinkel(const Belegung& belegung, std::size_t sektoren, bool mitte)
-{
-    std::vector<double> breite(sektoren, 0.0);
-    for (std::size_t r = 0; r < belegung.size(); ++r) {
-        const double index = static_cast<double>(r) + (mitte ? 0.0 : 1.0);
-        for (std::size_t s = 0; s < sektoren && index > 0.0; ++s)
-            breite[s] = std::max(breite[s], static_cast<double>(belegung[r][s].size()) / index);
-    }
-    const double aussen = static_cast<double>(belegung.size()) - (mitte ? 1.0 : 0.0);
-    const double gesamt = std::accumulate(breite.begin(), breite.end(), 1.0 / std::max(1.0, aussen));
-    constexpr double pi = std::numbers::pi;
-    const double schlitz = 2.0 * pi / gesamt / std::max(1.0, aussen);
-    std::vector<Sektor> winkel;
-    double w = pi / 2.0 - schlitz / 2.0;
-    for (std::size_t s = 0; s < sektoren; ++s) {
-        winkel.push_back({w, 2.0 * pi * breite[s] / gesamt});
-        w -= winkel.back().spanne;
-    }
-    return winkel;
-}
-
-double winkelvon(const Sektor& sektor, std::size_t platz, std::size_t anzahl)
-{
-    return sektor.beginn - sektor.spanne * (static_cast<double>(platz) + 0.5) / static_cast<double>(anzahl);
-}
-
-// Where a person's partners lie, as an angle clockwise from the sector's
-// beginning; a person without partners keeps its own.
-double partnerwinkel(const Netz& netz, const Zielscheibe& scheibe, std::int32_t i, const Sektor& sektor)
-{
-    double x = 0.0, y = 0.0;
-    for (std::int32_t j = 0; j < netz.n; ++j)
-        if (j != i && ((*netz.matrix)[i][j] != 0 || (*netz.matrix)[j][i] != 0)) {
-            const double r = std::hypot(scheibe.punkte[j].x, scheibe.punkte[j].y);
-            if (r > 0.0) {
-                x += scheibe.punkte[j].x / r;
-                y += scheibe.punkte[j].y / r;
-            }
-        }
-    const Punkt& p = x == 0.0 && y == 0.0 ? scheibe.punkte[i] : Punkt{x, y};
-    const double w = sektor.beginn - std::atan2(p.y, p.x);
-    return w - 2.0 * std::numbers::pi * std::floor(w / (2.0 * std::numbers::pi));
-}
-
-// The radius step of evenly spaced rings: wide enough that neighbours on
-// each ring stand abstand apart.
-double ringschritt(const Belegung& belegung, const std::vector<Sektor>& winkel, bool mitte, double abstand)
-{
-    double schritt = abstand;
-    for (std::size_t r = 0; r < belegung.size(); ++r) {
-        const double index = static_cast<double>(r) + (mitte ? 0.0 : 1.0);
-        for (std::size_t s = 0; s < winkel.size(); ++s) {
-            const std::size_t anzahl = belegung[r][s].size();
-            if (anzahl == 0 || index == 0.0)
-                continue;
-            const double teil = std::min(std::numbers::pi, winkel[s].spanne / static_cast<double>(anzahl));
-            schritt = std::max(schritt, abstand / (2.0 * std::sin(teil / 2.0)) / index);
-        }
-    }
-    return schritt;
-}
-
-void scheibesetzen(Zielscheibe& scheibe, const Belegung& belegung, const std::vector<Sektor>& winkel)
-{
-    for (std::size_t r = 0; r < belegung.size(); ++r)
-        for (std::size_t s = 0; s < winkel.size(); ++s)
-            for (std::size_t k = 0; k < belegung[r][s].size(); ++k) {
-                const double w = winkelvon(winkel[s], k, belegung[r][s].size());
-                scheibe.punkte[belegung[r][s][k]] = {scheibe.radien[r] * std::cos(w), scheibe.radien[r] * std::sin(w)};
-            }
-}
-
-// Within each ring and sector the persons go in the order of where their
-// partners lie, which shortens the lines; a few rounds settle it.
-void ordnen(const Netz& netz, Zielscheibe& scheibe, Belegung& belegung, const std::vector<Sektor>& winkel)
-{
-    for (int runde = 0; runde < 4; ++runde) {
-        for (auto& ring : belegung)
-            for (std::size_t s = 0; s < winkel.size(); ++s) {
-                std::vector<std::pair<double, std::int32_t>> folge;
-                for (const std::int32_t i : ring[s])
-                    folge.emplace_back(partnerwinkel(netz, scheibe, i, winkel[s]), i);
-                std::sort(folge.begin(), folge.end());
-                std::transform(folge.begin(), folge.end(), ring[s].begin(), [](const auto& f) { return f.second; });
-            }
-        scheibesetzen(scheibe, belegung, winkel);
-    }
-}
-
-// The target: the most chosen in the centre, the unchosen on the outer ring,
-// each subgroup in a sector of its own; no two circles meet.
-Zielscheibe zielscheibe(const Netz& netz)
-{
-    Zielscheibe scheibe;
-    const std::vector<std::size_t> ring = ringeverteilen(netz, scheibe.ringtexte);
-    const std::vector<std::vector<std::int32_t>> sektoren = sektorenbilden(netz);
-    Belegung belegung(scheibe.ringtexte.size(), std::vector<std::vector<std::int32_t>>(sektoren.size()));
-    for (std::size_t s = 0; s < sektoren.size(); ++s)
-        for (const std::int32_t i : sektoren[s])
-            belegung[ring[i]][s].push_back(i);
-    const bool mitte = std::count(ring.begin(), ring.end(), 0u) == 1;
-    const std::vector<Sektor> winkel = sektorwinkel(belegung, sektoren.size(), mitte);
-    for (std::size_t s = 1; s < winkel.size(); ++s)
-        scheibe.sektorgrenzen.push_back(winkel[s].beginn);
-    for (std::int32_t i = 0; i < netz.n; ++i)
-        scheibe.abstand = std::max(scheibe.abstand, platzbedarf(netz, i) + kLuecke);
-    const double schritt = ringschritt(belegung, winkel, mitte, scheibe.abstand);
-    for (std::size_t r = 0; r < belegung.size(); ++r)
-        scheibe.radien.push_back(schritt * (static_cast<double>(r) + (mitte ? 0.0 : 1.0)));
-    scheibe.punkte.resize(static_cast<std::size_t>(netz.n));
-    scheibesetzen(scheibe, belegung, winkel);
-    ordnen(netz, scheibe, belegung, winkel);
-    return scheibe;
-}
-
-// Graphviz's own drawing operations for what lies beneath the persons: the
-// rings through their centres and the lines between the sectors.
-std::string hintergrund(const Zielscheibe& scheibe)
-{
-    std::string ops = "c " + std::to_string(kRingfarbe.size()) + " -" + std::string(kRingfarbe) + " S 6 -dashed ";
-    const double aussen = scheibe.radien.back();
-    for (const double r : scheibe.radien)
-        if (r > 0.0)
-            ops += "e 0 0 " + zahl(r) + " " + zahl(r) + " ";
-    const double innen = scheibe.radien.front() > 0.0 ? 0.0 : scheibe.radien[std::min<std::size_t>(1, scheibe.radien.size() - 1)] / 2.0;
-    for (const double w : scheibe.sektorgrenzen)
-        ops += "L 2 " + zahl(innen * std::cos(w)) + " " + zahl(innen * std::sin(w)) + " " + zahl(aussen * std::cos(w)) +
-               " " + zahl(aussen * std::sin(w)) + " ";
-    return ops;
-}
-
-// The rings' labels in the free slot at the top, and two invisible corners
-// that make the picture hold the outer ring whole.
-std::string ringbeschriftung(const Zielscheibe& scheibe)
-{
-    std::string dot;
-    for (std::size_t r = 0; r < scheibe.radien.size(); ++r) {
-        // The centre's label lies in the gap above the person there.
-        const double y = scheibe.radien[r] > 0.0 ? scheibe.radien[r] : scheibe.abstand / 2.0 + 4.0;
-        dot += Anweisung("\"ring" + std::to_string(r + 1) + "\"")
-                   .setze("id", "ring_" + std::to_string(r + 1))
-                   .setze("shape", "plaintext")
-                   .setze("fixedsize", "false")
-                   .setze("label", scheibe.ringtexte[r])
-                   .setze("fontsize", "9")
-                   .setze("fontcolor", "#555555")
-                   .setze("style", "filled")
-                   .setze("fillcolor", "#FFFFFF")
-                   .setze("width", "0.1")
-                   .setze("height", "0.1")
-                   .setze("margin", "0.02")
-                   .setze("pos", "0," + zahl(y) + "!")
-                   .ende();
-    }
-    const double rand = scheibe.radien.back() + scheibe.abstand / 2.0;
-    for (const double v : {-rand, rand})
-        dot += Anweisung(v < 0 ? "\"ecke1\"" : "\"ecke2\"")
-                   .setze("style", "invis")
-                   .setze("shape", "point")
-                   .setze("width", "0.01")
-                   .setze("pos", zahl(v) + "," + zahl(v) + "!")
-                   .ende();
-    return dot;
+    return m;
 }
 
 // --- Legend ----------------------------------------------------------------
@@ -539,8 +216,7 @@ std::string ringbeschriftung(const Zielscheibe& scheibe)
 Punkt bildgroesse(const Netz& netz, const Zielscheibe* scheibe)
 {
     if (scheibe != nullptr) {
-        const double seite = 2.0 * (scheibe->radien.back() + scheibe->abstand / 2.0);
-        return {seite, seite};
+        return {2.0 * scheibe->halbmesser, 2.0 * scheibe->halbmesser};
     }
     double flaeche = 0.0;
     for (std::int32_t i = 0; i < netz.n; ++i)
@@ -584,13 +260,13 @@ void aufzaehlung(Legende& legende, std::string_view kopf, const std::vector<std:
     for (std::size_t t = 0; t < teile.size(); ++t) {
         const std::string stueck = (t == 0 ? "" : "; ") + teile[t];
         if (Utf8Zeichenzahl(text) + Utf8Zeichenzahl(stueck) > kLegendenzeile && t > 0) {
-            zeile(legende, htmltext(text + ";"), Utf8Zeichenzahl(text) + 1);
+            zeile(legende, HtmlText(text + ";"), Utf8Zeichenzahl(text) + 1);
             text = "    " + teile[t];
         } else {
             text += stueck;
         }
     }
-    zeile(legende, htmltext(text), Utf8Zeichenzahl(text));
+    zeile(legende, HtmlText(text), Utf8Zeichenzahl(text));
 }
 
 std::string zeichen(std::string_view farbe, std::string_view zeichen, std::string_view text)
@@ -650,36 +326,55 @@ void gruppenlegende(Legende& legende, const Netz& netz, bool zielscheibe)
     }
     if (zielscheibe)
         zeile(legende,
-              std::string("Ringe: so oft gew\u00E4hlt, die Meistgew\u00E4hlten in der Mitte \u00B7 ein Sektor je ") +
-                  (netz.untergruppen > 0 ? "Untergruppe" : "Clique"),
+              std::string("Ringe: so oft gew\u00E4hlt, die Meistgew\u00E4hlten in der Mitte \u00B7 jede ") +
+                  (netz.untergruppen > 0 ? "Untergruppe" : "Clique") + " beisammen",
               80);
+}
+
+struct Seitenmass {
+    double groesse = 11.0;  // of the legend; the title is half as large again
+    double massstab = 1.0;  // of the picture on the printed page
+};
+
+// The legend's font that keeps the title legible once the page holds the
+// picture, and the scale the page then prints the picture at.
+Seitenmass seitenmass(const Netz& netz, const Zielscheibe* scheibe, const Legende& legende)
+{
+    const Punkt bild = bildgroesse(netz, scheibe);
+    Seitenmass mass;
+    for (int runde = 0; runde < 3; ++runde) {
+        const double breite = std::max(bild.x, textbreite(std::string(legende.laengste, 'x'), mass.groesse));
+        const double hoehe = bild.y + 1.3 * mass.groesse * (static_cast<double>(legende.zeilen.size()) + 3.5);
+        const bool quer = breite > hoehe;
+        mass.massstab = std::min({1.0, (quer ? kDruckhoehe : kDruckbreite) / breite,
+                                  (quer ? kDruckbreite : kDruckhoehe) / hoehe});
+        mass.groesse = std::max(11.0, kKleinsteTitelgroesse / mass.massstab / 1.5);
+    }
+    return mass;
+}
+
+Legende legendevon(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
+{
+    Legende legende;
+    linienlegende(legende, selbst);
+    gruppenlegende(legende, netz, scheibe != nullptr);
+    return legende;
 }
 
 // Title and legend form the graph's label above the picture; its fonts grow
 // with the picture so that the title stays legible once the page holds it.
 std::string beschriftung(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
 {
-    Legende legende;
-    linienlegende(legende, selbst);
-    gruppenlegende(legende, netz, scheibe != nullptr);
+    const Legende legende = legendevon(netz, scheibe, selbst);
     const std::string titel = "Soziogramm: " + std::to_string(netz.n) + " Personen";
     const std::string werte = "1.1 Symmetrie " + wieimbericht(netz.symmetrie, 0) + " \u00B7 1.2 Verkn\u00FCpftheit " +
                               wieimbericht(netz.verknuepftheit, 1);
 
-    const Punkt bild = bildgroesse(netz, scheibe);
-    double groesse = 11.0;  // of the legend; the title is half as large again
-    for (int runde = 0; runde < 3; ++runde) {
-        const double breite = std::max(bild.x, textbreite(std::string(legende.laengste, 'x'), groesse));
-        const double hoehe = bild.y + 1.3 * groesse * (static_cast<double>(legende.zeilen.size()) + 3.5);
-        const bool quer = breite > hoehe;
-        const double massstab = std::min({1.0, (quer ? kDruckhoehe : kDruckbreite) / breite,
-                                          (quer ? kDruckbreite : kDruckhoehe) / hoehe});
-        groesse = std::max(11.0, kKleinsteTitelgroesse / massstab / 1.5);
-    }
-    const std::string g = zahl(groesse);
+    const double groesse = seitenmass(netz, scheibe, legende).groesse;
+    const std::string g = DotZahl(groesse);
     std::string html = "<TABLE BORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"2\">";
-    html += "<TR><TD><FONT POINT-SIZE=\"" + zahl(1.5 * groesse) + "\"><B>" + titel + "</B></FONT></TD></TR>";
-    html += "<TR><TD><FONT POINT-SIZE=\"" + zahl(1.2 * groesse) + "\">" + werte + "</FONT></TD></TR>";
+    html += "<TR><TD><FONT POINT-SIZE=\"" + DotZahl(1.5 * groesse) + "\"><B>" + titel + "</B></FONT></TD></TR>";
+    html += "<TR><TD><FONT POINT-SIZE=\"" + DotZahl(1.2 * groesse) + "\">" + werte + "</FONT></TD></TR>";
     for (const std::string& z : legende.zeilen)
         html += "<TR><TD><FONT POINT-SIZE=\"" + g + "\">" + z + "</FONT></TD></TR>";
     return html + "</TABLE>";
@@ -701,7 +396,7 @@ std::string personenlabel(const Netz& netz, std::int32_t i)
         return std::to_string(i + 1);
     // A pale ground keeps the name legible where it crosses a border or a line.
     return "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" BGCOLOR=\"#FFFFFFB0\"><TR><TD>" +
-           htmltext(netz.namen[i]) + "<FONT POINT-SIZE=\"" + zahl(kNummerngroesse) + "\">" + nummernzusatz(i) +
+           HtmlText(netz.namen[i]) + "<FONT POINT-SIZE=\"" + DotZahl(nummerngroesse(netz)) + "\">" + nummernzusatz(i) +
            "</FONT></TD></TR></TABLE>";
 }
 
@@ -728,14 +423,14 @@ std::string tooltip(const Netz& netz, std::int32_t i)
                 std::to_string(selbst) + ")";
     if (k < netz.status->personen.size() && netz.status->personen[k].coiedodge != Statusgruppe::Keine)
         text += " \u00B7 " + std::string(Statusname(netz.status->personen[k].coiedodge));
-    return dottext(text);
+    return DotText(text);
 }
 
 std::string person(const Netz& netz, std::int32_t i, const Punkt* punkt)
 {
     const auto u = static_cast<std::size_t>(std::max(0, netz.untergruppe[i] - 1));
     const bool ohne = netz.untergruppe[i] == 0;
-    Anweisung a("\"" + std::to_string(i + 1) + "\"");
+    DotAnweisung a("\"" + std::to_string(i + 1) + "\"");
     a.setze("id", "person_" + std::to_string(i + 1));
     if (mitnamen(netz))
         a.html("label", personenlabel(netz, i)).setze("fixedsize", "shape");
@@ -744,12 +439,12 @@ std::string person(const Netz& netz, std::int32_t i, const Punkt* punkt)
     a.setze("tooltip", tooltip(netz, i))
         .setze("shape", formvon(netz, i).name)
         .setze("fillcolor", ohne ? kOhneUntergruppe : fuellungdergruppe(u))
-        .setze("width", zahl(netz.durchmesser[i] / 72.0))
-        .setze("height", zahl(netz.durchmesser[i] / 72.0));
+        .setze("width", DotZahl(netz.durchmesser[i] / 72.0))
+        .setze("height", DotZahl(netz.durchmesser[i] / 72.0));
     if (netz.gewaehlt[i] == 0)
         a.setze("peripheries", "2");
     if (punkt != nullptr)
-        a.setze("pos", zahl(punkt->x) + "," + zahl(punkt->y) + "!");
+        a.setze("pos", DotZahl(punkt->x) + "," + DotZahl(punkt->y) + "!");
     return a.ende();
 }
 
@@ -786,13 +481,14 @@ std::string linienbreite(const Netz& netz, std::int64_t wert, double grundbreite
 {
     const std::int64_t g = netz.groesstewert;
     const double anteil = g > 1 ? static_cast<double>(std::abs(wert) - 1) / static_cast<double>(g - 1) : 0.0;
-    return zahl(grundbreite + 2.5 * anteil);
+    return DotZahl(grundbreite + 2.5 * anteil);
 }
 
-std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t nach, std::int64_t wert, bool netzansicht)
+std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t nach, std::int64_t wert,
+                  const Zielscheibe* scheibe)
 {
     const Linienart& l = kLinien[art];
-    Anweisung a("\"" + std::to_string(von + 1) + "\" -> \"" + std::to_string(nach + 1) + "\"");
+    DotAnweisung a("\"" + std::to_string(von + 1) + "\" -> \"" + std::to_string(nach + 1) + "\"");
     a.setze("id", std::string(l.name) + "_" + std::to_string(von + 1) + "_" + std::to_string(nach + 1))
         .setze("color", l.farbe)
         .setze("penwidth", linienbreite(netz, wert, l.grundbreite))
@@ -803,35 +499,38 @@ std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t na
         a.setze("dir", "both").setze("arrowtail", l.ende);
     // The groups of the report lie apart: a line between two of them is long and pulls little.
     const bool getrennt = netz.clique[von] != netz.clique[nach];
-    if (netzansicht)
+    if (scheibe == nullptr)
         a.setze("len", getrennt ? "3" : l.laenge).setze("weight", getrennt ? "0.1" : l.zug);
+    else if (von != nach)
+        if (const std::string weg = Linienweg(scheibe->hindernisse, von, nach, !l.ende.empty()); !weg.empty())
+            a.setze("pos", weg);
     return a.ende();
 }
 
 // One line a pair, never two: Graphviz's router fails on a second edge
 // between the same two persons.
-std::string linien(const Netz& netz, bool netzansicht)
+std::string linien(const Netz& netz, const Zielscheibe* scheibe)
 {
     const integermatrix& m = *netz.matrix;
     std::string dot;
     for (std::int32_t i = 0; i < netz.n; ++i) {
         if (m[i][i] != 0)
-            dot += linie(netz, m[i][i] > 0 ? kSelbstwahl : kSelbstablehnung, i, i, m[i][i], netzansicht);
+            dot += linie(netz, m[i][i] > 0 ? kSelbstwahl : kSelbstablehnung, i, i, m[i][i], scheibe);
         for (std::int32_t j = i + 1; j < netz.n; ++j) {
             const std::int32_t hin = m[i][j];
             const std::int32_t her = m[j][i];
             const std::int64_t staerker = std::max(std::abs(std::int64_t{hin}), std::abs(std::int64_t{her}));
             if (hin > 0 && her > 0)
-                dot += linie(netz, kGegenseitig, i, j, staerker, netzansicht);
+                dot += linie(netz, kGegenseitig, i, j, staerker, scheibe);
             else if (hin < 0 && her < 0)
-                dot += linie(netz, kGegenseitigeAblehnung, i, j, staerker, netzansicht);
+                dot += linie(netz, kGegenseitigeAblehnung, i, j, staerker, scheibe);
             else if (hin != 0 && her != 0)
-                dot += hin > 0 ? linie(netz, kWahlAbgelehnt, i, j, staerker, netzansicht)
-                               : linie(netz, kWahlAbgelehnt, j, i, staerker, netzansicht);
+                dot += hin > 0 ? linie(netz, kWahlAbgelehnt, i, j, staerker, scheibe)
+                               : linie(netz, kWahlAbgelehnt, j, i, staerker, scheibe);
             else if (hin != 0)
-                dot += linie(netz, hin > 0 ? kWahl : kAblehnung, i, j, hin, netzansicht);
+                dot += linie(netz, hin > 0 ? kWahl : kAblehnung, i, j, hin, scheibe);
             else if (her != 0)
-                dot += linie(netz, her > 0 ? kWahl : kAblehnung, j, i, her, netzansicht);
+                dot += linie(netz, her > 0 ? kWahl : kAblehnung, j, i, her, scheibe);
         }
     }
     return dot;
@@ -841,10 +540,11 @@ std::string linien(const Netz& netz, bool netzansicht)
 
 std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
 {
-    Anweisung g("graph");
+    DotAnweisung g("graph");
     if (scheibe != nullptr) {
-        // Positions of our own, in points; Graphviz only routes the lines.
-        g.setze("layout", "nop").setze("notranslate", "true").setze("_background", hintergrund(*scheibe));
+        // Positions of our own, in points, and the lines that go round
+        // persons; Graphviz draws the straight ones itself.
+        g.setze("layout", "nop2").setze("notranslate", "true").setze("_background", ZielscheibenHintergrund(*scheibe));
     } else {
         // Forces from a seeded start; prism parts the persons and keeps the
         // picture compact (Voronoi cells and scaling spread a large network
@@ -852,7 +552,7 @@ std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
         // as in a browser, falls back to Voronoi cells), sep keeps a gap,
         // pack lays groups that nothing joins beside each other.
         g.setze("layout", "neato").setze("start", "1").setze("mode", "major").setze("overlap", "prism")
-            .setze("sep", "+" + zahl(kLuecke / 2.0)).setze("pack", "true");
+            .setze("sep", "+" + DotZahl(kLuecke / 2.0)).setze("pack", "true");
     }
     g.setze("splines", scheibe != nullptr || netz.n >= kGeradeLinienAb ? "line" : "true")
         .setze("outputorder", "edgesfirst")
@@ -862,15 +562,33 @@ std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
         .setze("labelloc", "t")
         .setze("charset", "UTF-8")
         .html("label", beschriftung(netz, scheibe, selbst));
-    return g.ende() + Anweisung("node")
+    return g.ende() + DotAnweisung("node")
                           .setze("fontname", kSchrift)
-                          .setze("fontsize", mitnamen(netz) ? zahl(kNamensgroesse) : "12")
+                          .setze("fontsize", mitnamen(netz) ? DotZahl(netz.schrift) : "12")
                           .setze("style", "filled")
                           .setze("color", kRandfarbe)
                           .setze("fixedsize", "true")
                           .setze("regular", "true")
                           .ende() +
-           Anweisung("edge").setze("arrowsize", "0.8").ende();
+           DotAnweisung("edge").setze("arrowsize", "0.8").ende();
+}
+
+// The target, with the names as large as the printed page needs them: the
+// names take room, so the size is found in a few rounds.
+Zielscheibe zielscheibemitschrift(Netz& netz, bool selbst)
+{
+    Zielscheibe scheibe;
+    for (int runde = 0; runde < 4; ++runde) {
+        std::vector<Personenmass> masse;
+        for (std::int32_t i = 0; i < netz.n; ++i)
+            masse.push_back(personenmass(netz, i));
+        scheibe = ZielscheibeLegen(netz, masse);
+        const double massstab = seitenmass(netz, &scheibe, legendevon(netz, &scheibe, selbst)).massstab;
+        if (!mitnamen(netz) || netz.schrift * massstab >= kGedruckteNamen || netz.schrift >= kGroessteNamen)
+            break;
+        netz.schrift = std::min(kGroessteNamen, 1.04 * kGedruckteNamen / massstab);
+    }
+    return scheibe;
 }
 
 }  // namespace
@@ -894,14 +612,14 @@ std::optional<Bildformat> BildformatZuDatei(std::string_view datei)
 
 std::string SoziogrammDot(const Laufergebnis& ergebnis, Soziogrammart art)
 {
-    const Netz netz = netzaus(ergebnis);
+    Netz netz = netzaus(ergebnis);
     const bool selbst = selbstbeziehungen(netz);
     const bool zielscheibenansicht = art == Soziogrammart::Zielscheibe;
-    const Zielscheibe scheibe = zielscheibenansicht ? zielscheibe(netz) : Zielscheibe();
+    const Zielscheibe scheibe = zielscheibenansicht ? zielscheibemitschrift(netz, selbst) : Zielscheibe();
     std::string dot = "digraph \"Soziogramm\" {\n" + graphkopf(netz, zielscheibenansicht ? &scheibe : nullptr, selbst);
     if (zielscheibenansicht)
-        dot += ringbeschriftung(scheibe);
+        dot += ZielscheibenRinge(scheibe);
     for (std::int32_t i = 0; i < netz.n; ++i)
         dot += person(netz, i, zielscheibenansicht ? &scheibe.punkte[i] : nullptr);
-    return dot + linien(netz, !zielscheibenansicht) + "}\n";
+    return dot + linien(netz, zielscheibenansicht ? &scheibe : nullptr) + "}\n";
 }

@@ -15,7 +15,9 @@ enum class Soziogrammart {
     Zielscheibe,  // rings by the number of times chosen, a sector per subgroup
 };
 
-enum class Bildformat { Svg, Png, Pdf, Dot };
+// Lage is no file's format: the finished layout as Graphviz's DOT output
+// (positions and lines), for drawing it again on a page of one's own.
+enum class Bildformat { Svg, Png, Pdf, Dot, Lage };
 
 // The format that a file's ending asks for (.svg, .png, .pdf or .dot, in any case).
 std::optional<Bildformat> BildformatZuDatei(std::string_view datei);

@@ -2,6 +2,7 @@
 
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogramm.h"
+#include "zusatz/uebersicht.h"
 #include "zusatz/statusdatei.h"
 
 #include "textio/fehler.h"
@@ -16,7 +17,7 @@ namespace {
 // Every name under which the run writes beside out.txt; empty: not asked for.
 std::vector<std::string> ausgabenamen(const Zusatzausgaben& zusaetze)
 {
-    return {zusaetze.arbeitsmappe, zusaetze.soziogramm, zusaetze.soziogrammpdf, zusaetze.status};
+    return {zusaetze.arbeitsmappe, zusaetze.soziogramm, zusaetze.soziogrammpdf, zusaetze.status, zusaetze.uebersicht};
 }
 
 std::string namensdatei(const Zusatzausgaben& zusaetze)
@@ -38,7 +39,7 @@ std::vector<std::string> soziogrammbilder(const Laufergebnis& ergebnis, Soziogra
 }
 
 // A picture that an output needs: for its file, or (datei empty) for the
-// workbook's sheet.
+// workbook's sheet (Png) or the overview (Dot and Lage).
 struct Bildbedarf {
     std::string datei;
     Bildformat format;
@@ -57,13 +58,22 @@ void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Z
     }
     if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.soziogrammpdf.empty())
         bedarf.push_back({zusaetze.soziogrammpdf, Bildformat::Pdf});
+    // The overview draws the same layout on its first page.
+    if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.uebersicht.empty()) {
+        bedarf.push_back({"", Bildformat::Dot});
+        bedarf.push_back({"", Bildformat::Lage});
+    }
     std::vector<Bildformat> formate;
     for (const Bildbedarf& bild : bedarf)
         formate.push_back(bild.format);
     const std::vector<std::string> bilder = soziogrammbilder(ergebnis, zusaetze.soziogrammart, formate);
-    std::string_view mappenbild;
+    std::string_view mappenbild, beschreibung, lage;
     for (std::size_t k = 0; k < bedarf.size(); ++k) {
-        if (bedarf[k].datei.empty())
+        if (bedarf[k].datei.empty() && bedarf[k].format == Bildformat::Dot)
+            beschreibung = bilder[k];
+        else if (bedarf[k].format == Bildformat::Lage)
+            lage = bilder[k];
+        else if (bedarf[k].datei.empty())
             mappenbild = bilder[k];
         else
             satz.schreiben(bedarf[k].datei, bilder[k]);
@@ -72,6 +82,9 @@ void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Z
         ArbeitsmappeSchreiben(satz.anlegen(zusaetze.arbeitsmappe), ergebnis, mappenbild);
     if (ergebnis.art == Berichtsart::Vollstaendig && !zusaetze.status.empty())
         satz.schreiben(zusaetze.status, StatusCsv(ergebnis));
+    if (!lage.empty())
+        satz.schreiben(zusaetze.uebersicht,
+                       UebersichtZeichnen(ergebnis, beschreibung, lage, zusaetze.titel.empty() ? "Klassen\u00FCbersicht" : zusaetze.titel));
 }
 
 }  // namespace
@@ -87,6 +100,8 @@ std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze)
     // The description (.dot) needs no library.
     const bool bild = (!zusaetze.soziogramm.empty() && BildformatZuDatei(zusaetze.soziogramm) != Bildformat::Dot) ||
                       !zusaetze.soziogrammpdf.empty();
+    if (!AusgabebibliothekenEnthalten() && !zusaetze.uebersicht.empty())
+        return "Diese Fassung des Programms kann keine Klassen\u00FCbersicht erstellen";
     if (!AusgabebibliothekenEnthalten() && bild)
         return "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen, nur ihre Beschreibung (.dot)";
     return "";

@@ -17,6 +17,8 @@ struct Zusatzausgaben {
     std::string soziogrammpdf;  // the same sociogram as PDF, from the same layout; empty: none
     Soziogrammart soziogrammart = Soziogrammart::Netz;
     std::string status;        // file of the status table (.csv); empty: none
+    std::string uebersicht;    // file of the class overview (.pdf, two A4 pages); empty: none
+    std::string titel;         // the overview's title; empty: "Klassenübersicht"
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
     bool warten = false;  // another run in the folder: wait for it (the window) rather than fail at once
 };

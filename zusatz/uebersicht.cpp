@@ -1,0 +1,206 @@
+#include "zusatz/uebersicht.h"
+
+#include "zusatz/papier.h"
+#include "zusatz/soziogramm.h"
+
+#include "textio/fehler.h"
+
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+struct FlaecheFreigabe {
+    void operator()(cairo_surface_t* f) const { cairo_surface_destroy(f); }
+};
+struct KontextFreigabe {
+    void operator()(cairo_t* k) const { cairo_destroy(k); }
+};
+struct LayoutFreigabe {
+    void operator()(PangoLayout* l) const { g_object_unref(l); }
+};
+struct SchriftFreigabe {
+    void operator()(PangoFontDescription* s) const { pango_font_description_free(s); }
+};
+using Flaeche = std::unique_ptr<cairo_surface_t, FlaecheFreigabe>;
+using Kontext = std::unique_ptr<cairo_t, KontextFreigabe>;
+using Textlayout = std::unique_ptr<PangoLayout, LayoutFreigabe>;
+using Schrift = std::unique_ptr<PangoFontDescription, SchriftFreigabe>;
+
+constexpr double kTitelgroesse = 18.0;
+constexpr double kTabellengroesse = 8.5;
+constexpr double kZeilenhoehe = 13.0;
+// A fixed date, so that the same input gives the same bytes.
+constexpr const char* kErstellt = "2000-01-01T00:00:00";
+
+cairo_status_t anhaengen(void* ziel, const unsigned char* daten, unsigned int laenge)
+{
+    static_cast<std::string*>(ziel)->append(reinterpret_cast<const char*>(daten), laenge);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Sets text (plain, never markup) at (x, y); breite > 0 aligns it in that
+// width. Returns the height it takes.
+double schreiben(cairo_t* cr, std::string_view text, double x, double y, double groesse, bool fett = false,
+                 double breite = 0.0, PangoAlignment ausrichtung = PANGO_ALIGN_LEFT)
+{
+    const Textlayout layout(pango_cairo_create_layout(cr));
+    const Schrift schrift(pango_font_description_from_string("DejaVu Sans"));
+    pango_font_description_set_absolute_size(schrift.get(), groesse * PANGO_SCALE);
+    pango_font_description_set_weight(schrift.get(), fett ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout.get(), schrift.get());
+    if (breite > 0.0) {
+        pango_layout_set_width(layout.get(), static_cast<int>(breite * PANGO_SCALE));
+        pango_layout_set_alignment(layout.get(), ausrichtung);
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout.get());
+    int b = 0, h = 0;
+    pango_layout_get_size(layout.get(), &b, &h);
+    return static_cast<double>(h) / PANGO_SCALE;
+}
+
+std::string nameoder(const Laufergebnis& e, std::size_t i)
+{
+    return i < e.namen.size() && !e.namen[i].empty() ? e.namen[i] : "Person " + std::to_string(i + 1);
+}
+
+// A name as it sorts: umlauts as their vowels, ß as ss, without case; the
+// same on every system, whatever its locale.
+std::string sortierschluessel(std::string_view name)
+{
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFaltungen = {
+        {{"\u00C4", "a"}, {"\u00E4", "a"}, {"\u00D6", "o"}, {"\u00F6", "o"}, {"\u00DC", "u"}, {"\u00FC", "u"}, {"\u00DF", "ss"}}};
+    std::string schluessel;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto faltung = std::find_if(kFaltungen.begin(), kFaltungen.end(),
+                                          [&](const auto& f) { return name.substr(i, f.first.size()) == f.first; });
+        if (faltung != kFaltungen.end()) {
+            schluessel += faltung->second;
+            i += faltung->first.size();
+        } else {
+            schluessel += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+            ++i;
+        }
+    }
+    return schluessel;
+}
+
+std::vector<std::size_t> nachnamen(const Laufergebnis& e)
+{
+    std::vector<std::size_t> folge(static_cast<std::size_t>(e.n));
+    for (std::size_t i = 0; i < folge.size(); ++i)
+        folge[i] = i;
+    std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
+        return sortierschluessel(nameoder(e, a)) < sortierschluessel(nameoder(e, b));
+    });
+    return folge;
+}
+
+struct Spalte {
+    std::string_view kopf;
+    double breite;
+    PangoAlignment ausrichtung;
+};
+// Widths in points, together the page's width inside its margins.
+constexpr std::array<Spalte, 8> kSpalten = {{{"Nr.", 22, PANGO_ALIGN_RIGHT},
+                                             {"Name", 92, PANGO_ALIGN_LEFT},
+                                             {"gew\u00E4hlt", 48, PANGO_ALIGN_RIGHT},
+                                             {"abgelehnt", 56, PANGO_ALIGN_RIGHT},
+                                             {"gegenseitig", 66, PANGO_ALIGN_RIGHT},
+                                             {"Untergruppe", 71, PANGO_ALIGN_RIGHT},
+                                             {"Status (Coie/Dodge)", 92, PANGO_ALIGN_LEFT},
+                                             {"Status (Newcomb/Bukowski)", 92, PANGO_ALIGN_LEFT}}};
+
+std::array<std::string, 8> zeile(const Laufergebnis& e, std::size_t i)
+{
+    const bool mitstatus = e.status.ohnestatus.empty() && i < e.status.personen.size();
+    const Personenstatus s = i < e.status.personen.size() ? e.status.personen[i] : Personenstatus();
+    const std::int32_t u = i < e.untergruppen.size() ? e.untergruppen[i] : 0;
+    const auto status = [&](Statusgruppe g) { return mitstatus ? std::string(Statusname(g)) : std::string("\u2013"); };
+    return {std::to_string(i + 1),       nameoder(e, i),
+            std::to_string(s.gewaehlt),  std::to_string(s.abgelehnt),
+            std::to_string(s.gegenseitig), u > 0 ? std::to_string(u) : "\u2013",
+            status(s.coiedodge),         status(s.newcombbukowski)};
+}
+
+void tabellenzeile(cairo_t* cr, const std::array<std::string, 8>& zellen, double y, bool fett)
+{
+    double x = kSeitenrand;
+    for (std::size_t k = 0; k < kSpalten.size(); ++k) {
+        schreiben(cr, zellen[k], x, y, kTabellengroesse, fett, kSpalten[k].breite - 4.0, kSpalten[k].ausrichtung);
+        x += kSpalten[k].breite;
+    }
+}
+
+constexpr std::array<std::string_view, 5> kLesehilfe = {
+    "gew\u00E4hlt: wie viele andere diese Person w\u00E4hlen; abgelehnt: wie viele sie ablehnen; "
+    "gegenseitig: wie viele ihrer Wahlen erwidert werden.",
+    "Untergruppe: Personen, die untereinander mehr Wahlen austauschen als mit den \u00FCbrigen; "
+    "\u201E\u2013\u201C hei\u00DFt: in keiner.",
+    "Die beiden Status teilen nach Wahlen und Ablehnungen ein (beliebt, abgelehnt, unbeachtet, kontrovers, "
+    "durchschnittlich); sie beschreiben die Stellung in der Gruppe, nicht die Person.",
+    "Auf Seite 1 ist jede Person eine Form mit ihrem Namen; Pfeile sind Wahlen, rote gestrichelte Linien "
+    "Ablehnungen, in der Mitte stehen die Meistgew\u00E4hlten.",
+    "Eine einzelne Befragung ist eine Momentaufnahme: Beziehungen \u00E4ndern sich, darum die Ergebnisse "
+    "im Gespr\u00E4ch pr\u00FCfen und die Befragung sp\u00E4ter wiederholen.",
+};
+
+// The table, continued on further pages for a class too large for one.
+void tabellenseiten(cairo_t* cr, const Laufergebnis& e)
+{
+    const std::vector<std::size_t> folge = nachnamen(e);
+    const double breite = kA4Breite - 2.0 * kSeitenrand;
+    std::size_t naechste = 0;
+    do {
+        double y = kSeitenrand;
+        y += schreiben(cr, "Personen nach Namen", kSeitenrand, y, 13.0, true) + 6.0;
+        std::array<std::string, 8> koepfe;
+        std::transform(kSpalten.begin(), kSpalten.end(), koepfe.begin(), [](const Spalte& s) { return std::string(s.kopf); });
+        tabellenzeile(cr, koepfe, y, true);
+        y += 2.0 * kZeilenhoehe;
+        const double fuss = kA4Hoehe - kSeitenrand - 9.0 * kZeilenhoehe;
+        for (; naechste < folge.size() && y + kZeilenhoehe <= fuss; ++naechste, y += kZeilenhoehe)
+            tabellenzeile(cr, zeile(e, folge[naechste]), y, false);
+        if (naechste == folge.size()) {
+            y += kZeilenhoehe / 2.0;
+            if (!e.status.ohnestatus.empty())
+                y += schreiben(cr, e.status.ohnestatus, kSeitenrand, y, kTabellengroesse, false, breite) + 4.0;
+            for (const std::string_view z : kLesehilfe)
+                y += schreiben(cr, z, kSeitenrand, y, kTabellengroesse, false, breite) + 3.0;
+        }
+        cairo_show_page(cr);
+    } while (naechste < folge.size());
+}
+
+}  // namespace
+
+std::string UebersichtZeichnen(const Laufergebnis& ergebnis, std::string_view dot, std::string_view lage,
+                               std::string_view titel)
+{
+    std::string pdf;
+    {
+        const Flaeche flaeche(cairo_pdf_surface_create_for_stream(anhaengen, &pdf, kA4Breite, kA4Hoehe));
+        const std::string titeltext(titel);
+        cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_TITLE, titeltext.c_str());
+        cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_CREATE_DATE, kErstellt);
+        cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_MOD_DATE, kErstellt);
+        const Kontext cr(cairo_create(flaeche.get()));
+        const double breite = kA4Breite - 2.0 * kSeitenrand;
+        const double oben = kSeitenrand + schreiben(cr.get(), titel, kSeitenrand, kSeitenrand, kTitelgroesse, true, breite,
+                                                    PANGO_ALIGN_CENTER) + 8.0;
+        SoziogrammInKasten(lage, dot, cr.get(), kSeitenrand, oben, breite, kA4Hoehe - kSeitenrand - oben);
+        cairo_show_page(cr.get());
+        tabellenseiten(cr.get(), ergebnis);
+        cairo_surface_finish(flaeche.get());
+        if (cairo_surface_status(flaeche.get()) != CAIRO_STATUS_SUCCESS)
+            Fail(std::string("Die Klassen\u00FCbersicht kann nicht gezeichnet werden: ") + cairo_status_to_string(cairo_surface_status(flaeche.get())) + cairo_status_to_string(cairo_status(cr.get())));
+    }
+    return pdf;
+}
