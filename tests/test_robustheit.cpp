@@ -381,13 +381,15 @@ TEST(Speicher, ALimitedAddressSpaceGivesTheSameReport)
         GTEST_SKIP() << "an emulator needs far more address space than the program";
     // The run itself takes about 10 MB; the threads' stacks and heap arenas
     // reserved 1.7 GB, and under such limits the run ended with exhausted memory.
+    // The program maps cairo and Pango for the overview at start, about 15 MB
+    // of address space before the run takes any, hence 50000 as the tightest.
     const std::string eingabe = ZufallsNetz(142, 0.025, 1142);
     TempFolder frei;
     WriteBytes(frei.path() / "in.txt", eingabe);
     ASSERT_EQ(RunCli(frei.path(), {}).status, 0);
     const std::string erwartet = ReadBytes(frei.path() / "out.txt");
     ASSERT_GT(erwartet.size(), 1000000u);
-    for (const char* kilobytes : {"200000", "100000", "40000"}) {
+    for (const char* kilobytes : {"200000", "100000", "50000"}) {
         SCOPED_TRACE(kilobytes);
         TempFolder folder;
         WriteBytes(folder.path() / "in.txt", eingabe);
