@@ -278,7 +278,7 @@ constexpr const char* kNurBeschreibung =
 
 TEST(Ausgabenamen, ABuildWithoutTheLibrariesRefusesTheirOutputsBeforeTheRun)
 {
-    if (AusgabebibliothekenEnthalten())
+    if (ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes workbooks and pictures";
     struct Fall {
         std::vector<std::string> args;
@@ -339,7 +339,7 @@ std::vector<std::string> Namen(const std::map<std::string, std::string>& bestand
 
 TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
 {
-    if (!AusgabebibliothekenEnthalten())
+    if (!ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
     FremdeLeckeUebergehen();
     TempFolder ohne;
@@ -385,7 +385,7 @@ TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
 
 TEST(Ausgaben, AParameterErrorAfterOutTxtWasOpenedHasRemovedTheOldOnes)
 {
-    if (!AusgabebibliothekenEnthalten())
+    if (!ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
     struct Fall {
         std::vector<std::string> args;
@@ -442,7 +442,7 @@ bool MittenImSchreibenBeenden(const fs::path& folder, const std::vector<std::str
 
 TEST(Ausgaben, WhatAKilledRunLeftGoesWithTheNextRun)
 {
-    if (!AusgabebibliothekenEnthalten())
+    if (!ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
     FremdeLeckeUebergehen();
     if (!std::string(QUARVELIN_CLI_EMULATOR).empty())

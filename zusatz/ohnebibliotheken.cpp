@@ -5,24 +5,16 @@
 
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogramm.h"
+#include "zusatz/zusatzlauf.h"
 
 #include "textio/fehler.h"
 
-namespace {
-
-[[noreturn]] void nichtenthalten(const char* was)
-{
-    Fail(std::string("Diese Ausgabe des Programms kann keine ") + was + " erstellen");
-}
-
-}  // namespace
-
 void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_view, std::uint32_t)
 {
-    nichtenthalten("Arbeitsmappe");
+    Fail(kOhneArbeitsmappe);
 }
 
 std::vector<std::string> SoziogrammZeichnen(std::string_view, const std::vector<Bildformat>&)
 {
-    nichtenthalten("Soziogrammbilder");
+    Fail(kOhneSoziogrammbild);
 }
