@@ -58,6 +58,9 @@ inline double AlsDouble(erweitert x)
     return static_cast<double>(x);
 }
 
+// A running sum's step: s + term in extended precision, stored into a double.
+inline double Addiert(double s, erweitert term) { return AlsDouble(static_cast<erweitert>(s) + term); }
+
 // a / b in extended precision; a zero divisor ends the run here, with the
 // invalid operation for 0 / 0.
 inline erweitert Geteilt(erweitert a, erweitert b)

@@ -364,18 +364,18 @@ void spalten21bis25und27()
 {
     const std::int32_t n = anzahlpersonen;
     positionszahlen.assign(16, realvektor(static_cast<std::size_t>(n), 0.0));
-    positionszahlen[0] = zeilensummen(beziehungsmatrix, n);
+    positionszahlen[0] = summen(beziehungsmatrix, n, Summenrichtung::Zeilen);
     const realmatrix b = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
-    positionszahlen[1] = realzeilensummen(b, n);
-    positionszahlen[2] = spaltensummen(beziehungsmatrix, n);
-    positionszahlen[3] = realspaltensummen(b, n);
+    positionszahlen[1] = summen(b, n, Summenrichtung::Zeilen);
+    positionszahlen[2] = summen(beziehungsmatrix, n, Summenrichtung::Spalten);
+    positionszahlen[3] = summen(b, n, Summenrichtung::Spalten);
 
     realmatrix summe;
     realmatrix laufendepotenz;
     potenzschleife("Potenzen der Beziehungsmatrix", alsreal(beziehungsmatrix, n), n, summe, laufendepotenz);
-    positionszahlen[4] = realzeilensummen(summe, n);
-    positionszahlen[6] = realspaltensummen(summe, n);
-    anzahlindirekte = realzeilensummen(zuruecksetzen(summe, n), n);
+    positionszahlen[4] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[6] = summen(summe, n, Summenrichtung::Spalten);
+    anzahlindirekte = summen(zuruecksetzen(summe, n), n, Summenrichtung::Zeilen);
 }
 
 void potenzenumwandeln()
@@ -396,8 +396,8 @@ void spalten26und28()
     realmatrix summe;
     potenzschleife("Potenzen der zurückgesetzten Matrix", basis, potenzen, summe, letztepotenz, abkuerzungbei,
                    [&basis](realmatrix& s, realmatrix& p) { return gewissesende(basis, s, p); });
-    positionszahlen[5] = realzeilensummen(summe, n);
-    positionszahlen[7] = realspaltensummen(summe, n);
+    positionszahlen[5] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[7] = summen(summe, n, Summenrichtung::Spalten);
 }
 
 void spalten29und210()
@@ -440,6 +440,6 @@ void spalten211und212()
             break;
         }
     } while (zaehler != potenzen);
-    positionszahlen[10] = realzeilensummen(summe, n);
-    positionszahlen[11] = realspaltensummen(summe, n);
+    positionszahlen[10] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[11] = summen(summe, n, Summenrichtung::Spalten);
 }

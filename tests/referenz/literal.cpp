@@ -45,16 +45,16 @@ void spalten21bis25und27()
 {
     const std::int32_t n = anzahlpersonen;
     positionszahlen.assign(16, realvektor(static_cast<std::size_t>(n), 0.0));
-    positionszahlen[0] = zeilensummen(beziehungsmatrix, n);
+    positionszahlen[0] = summen(beziehungsmatrix, n, Summenrichtung::Zeilen);
     const realmatrix b = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
-    positionszahlen[1] = realzeilensummen(b, n);
-    positionszahlen[2] = spaltensummen(beziehungsmatrix, n);
-    positionszahlen[3] = realspaltensummen(b, n);
+    positionszahlen[1] = summen(b, n, Summenrichtung::Zeilen);
+    positionszahlen[2] = summen(beziehungsmatrix, n, Summenrichtung::Spalten);
+    positionszahlen[3] = summen(b, n, Summenrichtung::Spalten);
     realmatrix summe;
     realmatrix potenz;
     potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
-    positionszahlen[4] = realzeilensummen(summe, n);
-    positionszahlen[6] = realspaltensummen(summe, n);
+    positionszahlen[4] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[6] = summen(summe, n, Summenrichtung::Spalten);
 }
 
 void spalten26und28()
@@ -62,8 +62,8 @@ void spalten26und28()
     const std::int32_t n = anzahlpersonen;
     realmatrix summe;
     potenzschleife(zuruecksetzen(alsreal(beziehungsmatrix, n), n), potenzen, summe, letztepotenz);
-    positionszahlen[5] = realzeilensummen(summe, n);
-    positionszahlen[7] = realspaltensummen(summe, n);
+    positionszahlen[5] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[7] = summen(summe, n, Summenrichtung::Spalten);
 }
 
 void spalten211und212()
@@ -81,8 +81,8 @@ void spalten211und212()
         summe = matrixsumme(potenz, summe, n);
         ++zaehler;
     } while (zaehler != potenzen);
-    positionszahlen[10] = realzeilensummen(summe, n);
-    positionszahlen[11] = realspaltensummen(summe, n);
+    positionszahlen[10] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[11] = summen(summe, n, Summenrichtung::Spalten);
 }
 
 std::int32_t einsen(const Bits& d, std::int32_t n)
@@ -198,7 +198,7 @@ void spalten215und216()
     realmatrix summe;
     realmatrix potenz;
     potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
-    positionszahlen[14] = realzeilensummen(zuruecksetzen(summe, n), n);
+    positionszahlen[14] = summen(zuruecksetzen(summe, n), n, Summenrichtung::Zeilen);
     const std::string& text = parametertexte.indgewicht;
     indgewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
     realvektor v(static_cast<std::size_t>(n), 0.0);
