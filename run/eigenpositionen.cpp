@@ -212,15 +212,3 @@ void Eigenvorausberechnung::uebernehmen()
     maxeigenwertzu = e[1].maxwert;
     eigencodezu = e[1].code;
 }
-
-void spalten213und214()
-{
-    Ergebnis wert = eigenposition(false, EigenSolve);
-    Ergebnis zu = eigenposition(true, EigenSolve);
-    positionszahlen[12] = std::move(wert.spalte);
-    maxeigenwert = wert.maxwert;
-    eigencode = wert.code;
-    positionszahlen[13] = std::move(zu.spalte);
-    maxeigenwertzu = zu.maxwert;
-    eigencodezu = zu.code;
-}

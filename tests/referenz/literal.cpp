@@ -1,7 +1,6 @@
 #include "tests/referenz/literal.h"
 
 #include "run/cliquen.h"
-#include "run/eigenpositionen.h"
 #include "run/lauf.h"
 #include "run/netzmasse.h"
 #include "run/positionen.h"
@@ -11,6 +10,8 @@
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
 #include "basis/erweitert.h"
+#include "numerics/eigen.h"
+#include "numerics/matrices.h"
 
 namespace {
 
@@ -83,6 +84,48 @@ void spalten211und212()
     } while (zaehler != potenzen);
     positionszahlen[10] = summen(summe, n, Summenrichtung::Zeilen);
     positionszahlen[11] = summen(summe, n, Summenrichtung::Spalten);
+}
+
+// One eigen solve: the row of the eigenvector of the largest real eigenvalue
+// (complex ones count as 0), normalised, that eigenvalue and the solver's code.
+void eigenposition(bool zurueckgesetzt, realvektor& spalte, double& maxwert, std::int32_t& code)
+{
+    const std::int32_t n = anzahlpersonen;
+    TMatrix a;
+    TMatrix vektoren;
+    TVector realteile;
+    TVector imaginaerteile;
+    AllocMatrix(a, n, n);
+    AllocMatrix(vektoren, n, n);
+    AllocVector(realteile, n);
+    AllocVector(imaginaerteile, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j) {
+            const std::int32_t wert = beziehungsmatrix[i][j];
+            if (zurueckgesetzt)
+                a[i + 1][j + 1] = wert > 0 ? erweitert(1.0L) : erweitert(0.0L);
+            else
+                a[i + 1][j + 1] = static_cast<erweitert>(wert);
+        }
+    code = EigenSolve(a, 1, n, realteile, imaginaerteile, vektoren);
+    SurfacePendingFault();
+    realvektor reelle(static_cast<std::size_t>(n), 0.0);
+    if (code == 0)
+        for (std::int32_t i = 0; i < n; ++i)
+            if (imaginaerteile[i + 1] == erweitert(0.0L))
+                reelle[i] = AlsDouble(realteile[i + 1]);
+    const std::int32_t m = maximumindex(reelle, n);
+    realvektor vektor(static_cast<std::size_t>(n), 0.0);
+    for (std::int32_t i = 0; i < n; ++i)
+        vektor[i] = AlsDouble(vektoren[i + 1][m + 1]);
+    spalte = normieren(vektor, n);
+    maxwert = maximum(reelle, n);
+}
+
+void spalten213und214()
+{
+    eigenposition(false, positionszahlen[12], maxeigenwert, eigencode);
+    eigenposition(true, positionszahlen[13], maxeigenwertzu, eigencodezu);
 }
 
 std::int32_t einsen(const Bits& d, std::int32_t n)
