@@ -68,7 +68,6 @@ Laufergebnis ergebnisaufnehmen()
     }
     e.untergruppen = untergruppen(beziehungsmatrix, anzahlpersonen);
     e.positionszahlen = positionszahlen;
-    e.spaltentitel = spaltentitel;
     e.maxeigenwert = maxeigenwert;
     e.maxeigenwertzu = maxeigenwertzu;
     e.eigencode = eigencode;
