@@ -37,9 +37,6 @@ private:
     bool savedSoftFaults_;
 };
 
-// Clears pending flags and loads the run's control words again.
-void LoadRunControlWords();
-
 // Makes a pending x87 fault surface now, before anything is written after it.
 // Called after work that may leave one pending: the next x87 instruction may
 // be one that the compiler takes for harmless (loading a constant), and a
