@@ -143,10 +143,6 @@ public:
     Erweitert80 Wurzel() const;
     // Mantissa in [0.5, 1) and the power of 2, as frexp.
     constexpr Erweitert80 Zerlegen(int& exponent) const;
-    // x · 2^n, rounded like a product.
-    constexpr Erweitert80 Skaliert(int n) const;
-    // The next value towards ziel.
-    constexpr Erweitert80 Naechster(Erweitert80 ziel) const;
     constexpr long Gerundet() const { return GanzAus<long>(*this, true); }
     double Log2() const;
 
@@ -529,34 +525,6 @@ constexpr Erweitert80 Erweitert80::Zerlegen(int& exponent) const
     return AusBits(static_cast<std::uint16_t>((Vorzeichen() ? 0x8000 : 0) | (kBias - 1)), z.signifikand);
 }
 
-constexpr Erweitert80 Erweitert80::Skaliert(int n) const
-{
-    if (!IstEndlich() || IstNull())
-        return *this;
-    const Zerlegt z = Auspacken(*this);
-    return Runden(z.negativ, z.exponent + n - 127, static_cast<U128>(z.signifikand) << 64);
-}
-
-constexpr Erweitert80 Erweitert80::Naechster(Erweitert80 ziel) const
-{
-    if (IstNan() || ziel.IstNan())
-        return NanAus(*this, ziel);
-    if (*this == ziel)
-        return ziel;
-    if (IstNull())
-        return AusBits(ziel.Vorzeichen() ? 0x8000 : 0, 1);
-    // The finite magnitudes counted without gaps: denormals, then each binade.
-    U128 stelle = Feld() == 0 ? sig_ : (static_cast<U128>(Feld()) << 63) + (sig_ & ~kEins);
-    if ((ziel > *this) != Vorzeichen())
-        ++stelle;
-    else
-        --stelle;
-    const auto feld = static_cast<std::uint16_t>(stelle >> 63);
-    const std::uint64_t sig =
-        feld == 0 ? static_cast<std::uint64_t>(stelle) : (static_cast<std::uint64_t>(stelle) & ~kEins) | kEins;
-    return AusBits(static_cast<std::uint16_t>((se_ & 0x8000u) | feld), sig);
-}
-
 std::ostream& operator<<(std::ostream& out, Erweitert80 x);
 
 template <>
@@ -597,8 +565,6 @@ inline bool signbit(double x) { return std::signbit(x); }
 inline bool isnan(double x) { return std::isnan(x); }
 inline bool isinf(double x) { return std::isinf(x); }
 inline bool isfinite(double x) { return std::isfinite(x); }
-inline double ldexp(double x, int n) { return std::ldexp(x, n); }
-inline double nextafter(double x, double y) { return std::nextafter(x, y); }
 
 #ifdef QUARVELIN_HARDWARE_EXTENDED
 inline long double fabs(long double x) { return std::fabs(x); }
@@ -608,8 +574,6 @@ inline bool isnan(long double x) { return std::isnan(x); }
 inline bool isinf(long double x) { return std::isinf(x); }
 inline bool isfinite(long double x) { return std::isfinite(x); }
 inline long double frexp(long double x, int* e) { return std::frexp(x, e); }
-inline long double ldexp(long double x, int n) { return std::ldexp(x, n); }
-inline long double nextafter(long double x, long double y) { return std::nextafter(x, y); }
 inline long lrint(long double x) { return std::lrint(x); }
 inline long double log2(long double x) { return std::log2(x); }
 #else
@@ -620,8 +584,6 @@ constexpr bool isnan(Erweitert80 x) { return x.IstNan(); }
 constexpr bool isinf(Erweitert80 x) { return x.IstUnendlich(); }
 constexpr bool isfinite(Erweitert80 x) { return x.IstEndlich(); }
 constexpr Erweitert80 frexp(Erweitert80 x, int* e) { return x.Zerlegen(*e); }
-constexpr Erweitert80 ldexp(Erweitert80 x, int n) { return x.Skaliert(n); }
-constexpr Erweitert80 nextafter(Erweitert80 x, Erweitert80 y) { return x.Naechster(y); }
 constexpr long lrint(Erweitert80 x) { return x.Gerundet(); }
 inline Erweitert80 log2(Erweitert80 x) { return x.Log2(); }
 #endif

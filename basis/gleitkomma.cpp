@@ -42,6 +42,9 @@ constexpr unsigned short kRunControlWord = 0;
 constexpr unsigned int kRunMxcsr = 0;
 #endif
 
+// Clears pending flags and loads the run's control words again.
+void LoadRunControlWords() { LoadControlWords(kRunControlWord, kRunMxcsr); }
+
 // The kernel hands the handler a fresh floating-point state; the exception
 // unwinds from the faulting instruction into the run, which ends there.
 void OnFloatingPointFault(int, siginfo_t* info, void*)
@@ -70,8 +73,6 @@ void InstallHandlerOnce()
 }
 
 }  // namespace
-
-void LoadRunControlWords() { LoadControlWords(kRunControlWord, kRunMxcsr); }
 
 FloatingPointRule::FloatingPointRule()
     : savedControlWord_(ReadControlWord()), savedMxcsr_(ReadMxcsr()), savedSoftFaults_(ArmSoftFaults(true))

@@ -37,9 +37,6 @@ private:
     bool savedSoftFaults_;
 };
 
-// Clears pending flags and loads the run's control words again.
-void LoadRunControlWords();
-
 // Makes a pending x87 fault surface now, before anything is written after it.
 // Called after work that may leave one pending: the next x87 instruction may
 // be one that the compiler takes for harmless (loading a constant), and a
@@ -57,6 +54,9 @@ inline double AlsDouble(erweitert x)
         FailOverflow();
     return static_cast<double>(x);
 }
+
+// A running sum's step: s + term in extended precision, stored into a double.
+inline double Addiert(double s, erweitert term) { return AlsDouble(static_cast<erweitert>(s) + term); }
 
 // a / b in extended precision; a zero divisor ends the run here, with the
 // invalid operation for 0 / 0.

@@ -2,7 +2,6 @@
 
 #include "run/fortschritt.h"
 #include "textio/fehler.h"
-#include "textio/textfile.h"
 #include "textio/umwandlung.h"
 #include "zusatz/fragebogenlauf.h"
 #include "zusatz/zusatzlauf.h"

@@ -458,9 +458,9 @@ void TwoRoots(TMatrix& a, int lb, int ub, int low, int high, int en, erweitert x
     }
 }
 
-// hqr2, back-substitution: keeps the vector in column en (and na) from
-// overflowing once 1/t is lost against t.
-void GuardOverflow(TMatrix& a, int i, int en, erweitert t)
+// hqr2, back-substitution: keeps the vector in columns von to en (en alone,
+// or the pair na, en) from overflowing once 1/t is lost against t.
+void GuardOverflow(TMatrix& a, int i, int von, int en, erweitert t)
 {
     if (t == 0)
         return;
@@ -468,21 +468,8 @@ void GuardOverflow(TMatrix& a, int i, int en, erweitert t)
     const erweitert tst2 = tst1 + 1 / tst1;
     if (tst2 <= tst1) {
         for (int j = i; j <= en; ++j)
-            a[j][en] = a[j][en] / t;
-    }
-}
-
-void GuardOverflow(TMatrix& a, int i, int na, int en, erweitert t)
-{
-    if (t == 0)
-        return;
-    const erweitert tst1 = t;
-    const erweitert tst2 = tst1 + 1 / tst1;
-    if (tst2 <= tst1) {
-        for (int j = i; j <= en; ++j) {
-            a[j][na] = a[j][na] / t;
-            a[j][en] = a[j][en] / t;
-        }
+            for (int spalte = von; spalte <= en; ++spalte)
+                a[j][spalte] = a[j][spalte] / t;
     }
 }
 
@@ -530,7 +517,7 @@ void RealVector(TMatrix& a, int lb, int en, const TVector& wr, const TVector& wi
             else
                 a[i + 1][en] = (-s - y * t) / zz;
         }
-        GuardOverflow(a, i, en, erw::fabs(a[i][en]));
+        GuardOverflow(a, i, en, en, erw::fabs(a[i][en]));
     }
 }
 

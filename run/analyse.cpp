@@ -69,7 +69,6 @@ Laufergebnis ergebnisaufnehmen()
     }
     e.untergruppen = untergruppen(beziehungsmatrix, anzahlpersonen);
     e.positionszahlen = positionszahlen;
-    e.spaltentitel = spaltentitel;
     e.maxeigenwert = maxeigenwert;
     e.maxeigenwertzu = maxeigenwertzu;
     e.eigencode = eigencode;

@@ -5,21 +5,12 @@
 #include "run/rundaten.h"
 #include "basis/gleitkomma.h"
 #include "basis/erweitert.h"
+#include "basis/speicher.h"
 
-#include <algorithm>
-#include <fstream>
-#include <limits>
 #include <mutex>
 #include <new>
-#include <string>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
-#ifdef __EMSCRIPTEN__
-#include <emscripten/heap.h>
-#include <malloc.h>
-#endif
 
 struct Eigenvorausberechnung::Hintergrund {
     std::atomic<bool> anhalten{false};
@@ -48,53 +39,9 @@ std::uint64_t laufbedarf(std::int32_t n)
     return 6 * m * m * sizeof(double);
 }
 
-// The bytes this process can still take before the system refuses them or
-// kills it: the least of the memory the machine has available, the room left
-// under its control group's limit and under its address-space limit, where
-// the stacks of a pool not yet started count as taken. Memory is handed out
-// on use, so a large allocation that succeeds says nothing.
-std::uint64_t freierspeicher()
-{
-#ifdef __EMSCRIPTEN__
-    // WebAssembly: the heap grows up to its fixed bound, and what it holds
-    // unused counts too.
-    return emscripten_get_heap_max() - emscripten_get_heap_size() + static_cast<std::uint64_t>(mallinfo().fordblks);
-#else
-    std::uint64_t frei = std::numeric_limits<std::uint64_t>::max();
-    std::ifstream meminfo("/proc/meminfo");
-    for (std::string name; meminfo >> name;) {
-        std::uint64_t kilobytes = 0;
-        if (name == "MemAvailable:" && meminfo >> kilobytes) {
-            frei = kilobytes * 1024;
-            break;
-        }
-        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    std::ifstream gruppe("/proc/self/cgroup");
-    std::string zeile;
-    if (std::getline(gruppe, zeile) && zeile.rfind("0::", 0) == 0) {
-        const std::string ordner = "/sys/fs/cgroup" + zeile.substr(3);
-        std::ifstream hoechstens(ordner + "/memory.max");
-        std::ifstream belegt(ordner + "/memory.current");
-        std::uint64_t grenze = 0;
-        std::uint64_t schon = 0;
-        if (hoechstens >> grenze && belegt >> schon)  // "max" stands for no limit
-            frei = std::min(frei, grenze > schon ? grenze - schon : 0);
-    }
-    rlimit adressraum{};
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t seiten = 0;
-    if (::getrlimit(RLIMIT_AS, &adressraum) == 0 && adressraum.rlim_cur != RLIM_INFINITY && statm >> seiten) {
-        const std::uint64_t schon = seiten * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + Poolreserve();
-        frei = std::min(frei, adressraum.rlim_cur > schon ? adressraum.rlim_cur - schon : 0);
-    }
-    return frei;
-#endif
-}
-
 void platzpruefen(std::uint64_t bytes)
 {
-    if (bytes > freierspeicher())
+    if (bytes > FreierSpeicher())
         throw std::bad_alloc();
 }
 
@@ -193,7 +140,7 @@ Eigenvorausberechnung::Eigenvorausberechnung(Eigenloeser loeser)
 {
     const auto n = static_cast<std::int32_t>(beziehungsmatrix.size());
     const std::uint64_t bedarf = loeserbedarf(n);
-    const std::uint64_t frei = freierspeicher();
+    const std::uint64_t frei = FreierSpeicher();
     // A solve that cannot fit now never will: the run only grows until then.
     if (bedarf > frei)
         throw std::bad_alloc();
@@ -264,16 +211,4 @@ void Eigenvorausberechnung::uebernehmen()
     positionszahlen[13] = std::move(e[1].spalte);
     maxeigenwertzu = e[1].maxwert;
     eigencodezu = e[1].code;
-}
-
-void spalten213und214()
-{
-    Ergebnis wert = eigenposition(false, EigenSolve);
-    Ergebnis zu = eigenposition(true, EigenSolve);
-    positionszahlen[12] = std::move(wert.spalte);
-    maxeigenwert = wert.maxwert;
-    eigencode = wert.code;
-    positionszahlen[13] = std::move(zu.spalte);
-    maxeigenwertzu = zu.maxwert;
-    eigencodezu = zu.code;
 }

@@ -53,6 +53,3 @@ private:
     // Not valid where a solve is left to uebernehmen.
     std::array<std::future<Ergebnis>, 2> ergebnisse_;
 };
-
-// Both solves one after the other, on the calling thread.
-void spalten213und214();

@@ -56,7 +56,6 @@ struct Laufergebnis {
 
     // The sixteen position columns: row c is report column c + 1, entry i person i + 1.
     realmatrix positionszahlen;
-    std::array<std::string, 16> spaltentitel;
 
     // The notes: a code other than 0 means no real eigenvalue is printed.
     double maxeigenwert = 0.0;

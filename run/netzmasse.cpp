@@ -92,7 +92,7 @@ void mass16schreiben()
     double summe = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            summe = AlsDouble(static_cast<erweitert>(summe) + letztepotenz[i][j]);
+            summe = Addiert(summe, letztepotenz[i][j]);
     indasym = summe != 0.0;
     if (indasym) {
         WriteChar('1');

@@ -6,7 +6,6 @@ double gewicht = 1.0;
 std::int32_t potenzen = 0;
 double indgewicht = 1.0;
 realmatrix positionszahlen;
-std::array<std::string, 16> spaltentitel;
 integermatrix cliquen;
 bool vernetzt = false;
 realmatrix letztepotenz;

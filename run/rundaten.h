@@ -35,8 +35,6 @@ extern double indgewicht;         // weight of degrees
 // Made by the first power step, filled column by column up to 2.16, then read
 // by the position table and the correlation tables.
 extern realmatrix positionszahlen;
-// Filled and read by the position table, again by the correlation tables.
-extern std::array<std::string, 16> spaltentitel;
 
 // The person groups: set g holds group g + 1, packed; sets behind the last group are empty.
 // Formed after cell 1.3; read by cells 1.4 and 1.5 and by the group listing,

@@ -29,14 +29,14 @@ template <typename Wert>
 void koeffiziententabelle(Wert wert)
 {
     WriteText(trennzeichen);
-    for (const std::string& titel : spaltentitel) {
-        WriteText(titel);
+    for (const Positionsspalte& spalte : kPositionsspalten) {
+        WriteText(spalte.titel);
         WriteText(trennzeichen);
     }
     EndLine();
     CheckResult();
     for (std::size_t i = 0; i < 16; ++i) {
-        WriteText(spaltentitel[i]);
+        WriteText(kPositionsspalten[i].titel);
         WriteText(trennzeichen);
         for (std::size_t j = 0; j < 16; ++j) {
             WriteFixed(wert(i, j), kKoeffizientform.breite, kKoeffizientform.dezimalen);
@@ -65,13 +65,11 @@ void eigenwertausgeben(std::int32_t code, double wert, const Anmerkung& anmerkun
 void positionstabelleausgeben()
 {
     const std::int32_t n = anzahlpersonen;
-    for (std::size_t c = 0; c < 16; ++c)
-        spaltentitel[c] = kPositionsspalten[c].titel;
     leerzeile();
     leerzeile();
     zeile(kPositionstitel);
-    for (const std::string& titel : spaltentitel) {
-        WriteText(titel);
+    for (const Positionsspalte& spalte : kPositionsspalten) {
+        WriteText(spalte.titel);
         WriteText(trennzeichen);
     }
     EndLine();

@@ -24,8 +24,6 @@ std::int64_t parallelschwelle = kParallelAb;
 
 std::int32_t parallelab(std::int64_t arbeit, std::int32_t n) { return arbeit >= parallelschwelle ? 2 : n + 1; }
 
-double addiert(double s, erweitert term) { return AlsDouble(static_cast<erweitert>(s) + term); }
-
 realvektor nullvektor(std::int32_t n) { return realvektor(static_cast<std::size_t>(n), 0.0); }
 
 realmatrix nullmatrix(std::int32_t n)
@@ -62,41 +60,18 @@ std::optional<double> potenzohneueberlauf(std::int32_t k, double x)
     return r;
 }
 
-realvektor zeilensummen(const integermatrix& a, std::int32_t n)
+template <class Matrix>
+realvektor summen(const Matrix& a, std::int32_t n, Summenrichtung richtung)
 {
     realvektor r = nullvektor(n);
     for (std::int32_t i = 0; i < n; ++i)
         for (std::int32_t j = 0; j < n; ++j)
-            r[i] = addiert(r[i], static_cast<erweitert>(a[i][j]));
+            r[i] = Addiert(r[i], static_cast<erweitert>(richtung == Summenrichtung::Zeilen ? a[i][j] : a[j][i]));
     return r;
 }
 
-realvektor spaltensummen(const integermatrix& a, std::int32_t n)
-{
-    realvektor r = nullvektor(n);
-    for (std::int32_t i = 0; i < n; ++i)
-        for (std::int32_t j = 0; j < n; ++j)
-            r[i] = addiert(r[i], static_cast<erweitert>(a[j][i]));
-    return r;
-}
-
-realvektor realzeilensummen(const realmatrix& a, std::int32_t n)
-{
-    realvektor r = nullvektor(n);
-    for (std::int32_t i = 0; i < n; ++i)
-        for (std::int32_t j = 0; j < n; ++j)
-            r[i] = addiert(r[i], a[i][j]);
-    return r;
-}
-
-realvektor realspaltensummen(const realmatrix& a, std::int32_t n)
-{
-    realvektor r = nullvektor(n);
-    for (std::int32_t i = 0; i < n; ++i)
-        for (std::int32_t j = 0; j < n; ++j)
-            r[i] = addiert(r[i], a[j][i]);
-    return r;
-}
+template realvektor summen(const integermatrix& a, std::int32_t n, Summenrichtung richtung);
+template realvektor summen(const realmatrix& a, std::int32_t n, Summenrichtung richtung);
 
 realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t n)
 {
@@ -119,7 +94,7 @@ realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t 
             if (faktor == erweitert(0.0L))
                 continue;
             for (const std::int32_t j : besetzt[t])
-                zeile[j] = addiert(zeile[j], faktor * b[t][j]);
+                zeile[j] = Addiert(zeile[j], faktor * b[t][j]);
         }
     });
     return c;
@@ -163,7 +138,7 @@ realvektor normieren(const realvektor& v, std::int32_t n)
 {
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
-        s = addiert(s, static_cast<erweitert>(v[i]) * v[i]);
+        s = Addiert(s, static_cast<erweitert>(v[i]) * v[i]);
     s = AlsDouble(erw::sqrt(static_cast<erweitert>(s)));
     realvektor r = nullvektor(n);
     if (s != 0.0)

@@ -18,10 +18,11 @@ double potenz(std::int32_t k, double x);
 // The same, or nothing where one of its steps overflows a double.
 std::optional<double> potenzohneueberlauf(std::int32_t k, double x);
 
-realvektor zeilensummen(const integermatrix& a, std::int32_t n);
-realvektor spaltensummen(const integermatrix& a, std::int32_t n);
-realvektor realzeilensummen(const realmatrix& a, std::int32_t n);
-realvektor realspaltensummen(const realmatrix& a, std::int32_t n);
+// The sum of every row of a, or of every column; each adds its terms in
+// ascending index. Matrix is integermatrix or realmatrix.
+enum class Summenrichtung { Zeilen, Spalten };
+template <class Matrix>
+realvektor summen(const Matrix& a, std::int32_t n, Summenrichtung richtung);
 
 // a times b; a supplies the rows.
 realmatrix matrixprodukt(const realmatrix& a, const realmatrix& b, std::int32_t n);

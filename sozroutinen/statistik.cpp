@@ -13,8 +13,6 @@
 
 namespace {
 
-double addiert(double s, erweitert term) { return AlsDouble(static_cast<erweitert>(s) + term); }
-
 // Columns of spearman's work table.
 constexpr std::int32_t wertx = 0;
 constexpr std::int32_t werty = 1;
@@ -37,7 +35,7 @@ void rangeeintragen(realmatrix& tabelle, std::int32_t wertspalte, std::int32_t r
         }
         double s = 0.0;
         for (std::int32_t r = k; r < k + t; ++r)
-            s = addiert(s, tabelle[r][rangspalte]);
+            s = Addiert(s, tabelle[r][rangspalte]);
         const double mittelrang = AlsDouble(static_cast<erweitert>(s) / t);
         for (std::int32_t r = k; r < k + t; ++r)
             tabelle[r][rangspalte] = mittelrang;
@@ -51,7 +49,7 @@ double mittelwert(const realvektor& v, std::int32_t n)
 {
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
-        s = addiert(s, v[i]);
+        s = Addiert(s, v[i]);
     return AlsDouble(Geteilt(s, n));
 }
 
@@ -61,7 +59,7 @@ double standardabweichung(const realvektor& v, std::int32_t n)
     double q = 0.0;
     for (std::int32_t i = 0; i < n; ++i) {
         const erweitert d = static_cast<erweitert>(m) - v[i];
-        q = addiert(q, d * d);
+        q = Addiert(q, d * d);
     }
     q = AlsDouble(Geteilt(q, n - 1));
     return AlsDouble(erw::sqrt(static_cast<erweitert>(q)));
@@ -73,7 +71,7 @@ double pearson(const realvektor& x, const realvektor& y, std::int32_t n)
     const double my = mittelwert(y, n);
     double s = 0.0;
     for (std::int32_t i = 0; i < n; ++i)
-        s = addiert(s, (static_cast<erweitert>(x[i]) - mx) * (static_cast<erweitert>(y[i]) - my));
+        s = Addiert(s, (static_cast<erweitert>(x[i]) - mx) * (static_cast<erweitert>(y[i]) - my));
     // The deviation of y is not computed when that of x is already 0.
     const double sx = standardabweichung(x, n);
     if (sx == 0.0)

@@ -282,7 +282,7 @@ constexpr const char* kNurBeschreibung =
 
 TEST(Ausgabenamen, ABuildWithoutTheLibrariesRefusesTheirOutputsBeforeTheRun)
 {
-    if (AusgabebibliothekenEnthalten())
+    if (ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes workbooks and pictures";
     struct Fall {
         std::vector<std::string> args;
@@ -343,7 +343,7 @@ std::vector<std::string> Namen(const std::map<std::string, std::string>& bestand
 
 TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
 {
-    if (!AusgabebibliothekenEnthalten())
+    if (!ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
     FremdeLeckeUebergehen();
     TempFolder ohne;
@@ -389,7 +389,7 @@ TEST(Ausgaben, WhenOneFailsNoneAppearsAndTheOldOnesAreGone)
 
 TEST(Ausgaben, AParameterErrorAfterOutTxtWasOpenedHasRemovedTheOldOnes)
 {
-    if (!AusgabebibliothekenEnthalten())
+    if (!ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
     struct Fall {
         std::vector<std::string> args;
@@ -446,7 +446,7 @@ bool MittenImSchreibenBeenden(const fs::path& folder, const std::vector<std::str
 
 TEST(Ausgaben, WhatAKilledRunLeftGoesWithTheNextRun)
 {
-    if (!AusgabebibliothekenEnthalten())
+    if (!ZusatzbibliothekenEnthalten())
         GTEST_SKIP() << "this build makes no workbooks or pictures";
     FremdeLeckeUebergehen();
     if (!std::string(QUARVELIN_CLI_EMULATOR).empty())

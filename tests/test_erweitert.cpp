@@ -10,6 +10,8 @@
 #include "textio/fehler.h"
 #include "basis/gleitkomma.h"
 
+#include "testhilfe.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -91,7 +93,7 @@ public:
             case 3:
                 return Vorzeichen(Erweitert80(static_cast<std::int32_t>(Zahl(0, 20))));
             default:
-                return Vorzeichen(Erweitert80(1).Skaliert(static_cast<int>(Zahl(0, 200)) - 100));
+                return Vorzeichen(Skaliert(Erweitert80(1), static_cast<int>(Zahl(0, 200)) - 100));
             }
         case 8:  // the ends of the double range: denormal doubles, the overflow midpoint
             return Gebaut(static_cast<int>(Zahl(0, 1) != 0 ? Zahl(16383 - 1080, 16383 - 1015) : Zahl(16383 + 1020, 16383 + 1024)),
@@ -337,7 +339,7 @@ TEST(Erweitert, LiteralsAreTheNearestValues)
     EXPECT_EQ(erweitert(0.95L), erweitert(19) / 20);
     EXPECT_EQ(erweitert(0.01L), erweitert(1) / 100);
     EXPECT_EQ(erweitert(0.4375L) * 16, 7);
-    EXPECT_EQ(kDoubleUeberlauf, erw::ldexp(erweitert((std::uint64_t{1} << 54) - 1), 970));
+    EXPECT_EQ(kDoubleUeberlauf, Skaliert(erweitert((std::uint64_t{1} << 54) - 1), 970));
 }
 
 // The rule arms the software type's faults on its thread and restores them.

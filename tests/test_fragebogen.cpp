@@ -282,7 +282,7 @@ void ArbeitsmappenGleich(const fs::path& a, const fs::path& b)
 // would hold Graphviz's PNG, whose bytes differ from run to run.
 std::vector<std::vector<std::string>> Ausgabeaufrufe()
 {
-    if (AusgabebibliothekenEnthalten())
+    if (ZusatzbibliothekenEnthalten())
         return {{"--arbeitsmappe", "m.xlsx"}, {"--soziogramm", "s.svg"}, {"--soziogramm", "s.dot"}};
     return {{"--soziogramm", "s.dot"}};
 }

@@ -107,7 +107,7 @@ const std::string kBelegt = "E/A-Fehler " + std::to_string(EWOULDBLOCK) + ".";
 TEST(Laufsperre, OfTwoRunsStartedTogetherInOneFolderOneWholeSetRemains)
 {
     FremdeLeckeUebergehen();
-    const bool mappe = AusgabebibliothekenEnthalten();
+    const bool mappe = ZusatzbibliothekenEnthalten();
     const std::string eingabe = ZufallsNetz(kPersonen, 0.2, 2024);
     std::vector<Laufart> arten = {{{"--trennzeichen", ";", "--namen", "a.txt"}, "Anna1", "", ""},
                                   {{"--trennzeichen", ",", "--namen", "b.txt"}, "Bruno1", "", ""}};

@@ -48,30 +48,30 @@ TEST(Potenz, RundetJedenSchrittAusErweiterterGenauigkeit)
 TEST(Summen, GanzzahligeZeilenUndSpaltenMitVorzeichen)
 {
     const integermatrix a = {{1, -2, 3}, {4, 5, -6}, {-7, 8, 9}};
-    EXPECT_EQ(zeilensummen(a, 3), (realvektor{2, 3, 10}));
-    EXPECT_EQ(spaltensummen(a, 3), (realvektor{-2, 11, 6}));
+    EXPECT_EQ(summen(a, 3, Summenrichtung::Zeilen), (realvektor{2, 3, 10}));
+    EXPECT_EQ(summen(a, 3, Summenrichtung::Spalten), (realvektor{-2, 11, 6}));
     // Only the leading n by n block counts.
-    EXPECT_EQ(zeilensummen(a, 2), (realvektor{-1, 9}));
-    EXPECT_EQ(spaltensummen(a, 2), (realvektor{5, 3}));
+    EXPECT_EQ(summen(a, 2, Summenrichtung::Zeilen), (realvektor{-1, 9}));
+    EXPECT_EQ(summen(a, 2, Summenrichtung::Spalten), (realvektor{5, 3}));
     const integermatrix gross = {{2147483647, 2147483647}, {-2147483647 - 1, -2147483647 - 1}};
-    EXPECT_EQ(zeilensummen(gross, 2), (realvektor{4294967294.0, -4294967296.0}));
-    EXPECT_EQ(spaltensummen(gross, 2), (realvektor{-1.0, -1.0}));
+    EXPECT_EQ(summen(gross, 2, Summenrichtung::Zeilen), (realvektor{4294967294.0, -4294967296.0}));
+    EXPECT_EQ(summen(gross, 2, Summenrichtung::Spalten), (realvektor{-1.0, -1.0}));
 }
 
 TEST(Summen, ReelleZeilenUndSpalten)
 {
     const realmatrix a = {{0.5, 1.5, 9.0}, {-2.0, 0.25, 9.0}, {9.0, 9.0, 9.0}};
-    EXPECT_EQ(realzeilensummen(a, 2), (realvektor{2.0, -1.75}));
-    EXPECT_EQ(realspaltensummen(a, 2), (realvektor{-1.5, 1.75}));
+    EXPECT_EQ(summen(a, 2, Summenrichtung::Zeilen), (realvektor{2.0, -1.75}));
+    EXPECT_EQ(summen(a, 2, Summenrichtung::Spalten), (realvektor{-1.5, 1.75}));
 }
 
 TEST(Summen, RundenDieLaufendeSummeAusErweiterterGenauigkeit)
 {
     ASSERT_NE(kEins + kKnappUeberHalbemUlp, kEins);
     const realmatrix a = {{kEins, kKnappUeberHalbemUlp}, {0.0, 0.0}};
-    EXPECT_EQ(realzeilensummen(a, 2)[0], kEins);
+    EXPECT_EQ(summen(a, 2, Summenrichtung::Zeilen)[0], kEins);
     const realmatrix t = {{kEins, 0.0}, {kKnappUeberHalbemUlp, 0.0}};
-    EXPECT_EQ(realspaltensummen(t, 2)[0], kEins);
+    EXPECT_EQ(summen(t, 2, Summenrichtung::Spalten)[0], kEins);
 }
 
 TEST(Matrixprodukt, LinkerOperandLiefertDieZeilen)
@@ -204,8 +204,8 @@ TEST(Gleitkommaregel, UeberlaufImLetztenSchrittZeigtSichVorDerRueckkehr)
     EXPECT_EQ(FehlermeldungVon([] { skalieren({{1e200}}, 1, 1e200); }), "Gleitkommaüberlauf");
     EXPECT_EQ(FehlermeldungVon([] { matrixsumme({{1.7e308}}, {{1.7e308}}, 1); }), "Gleitkommaüberlauf");
     EXPECT_EQ(FehlermeldungVon([] { matrixprodukt({{1e200}}, {{1e200}}, 1); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(FehlermeldungVon([] { realzeilensummen({{0, 0}, {1.7e308, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
-    EXPECT_EQ(FehlermeldungVon([] { realspaltensummen({{0, 1.7e308}, {0, 1.7e308}}, 2); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { summen(realmatrix{{0, 0}, {1.7e308, 1.7e308}}, 2, Summenrichtung::Zeilen); }), "Gleitkommaüberlauf");
+    EXPECT_EQ(FehlermeldungVon([] { summen(realmatrix{{0, 1.7e308}, {0, 1.7e308}}, 2, Summenrichtung::Spalten); }), "Gleitkommaüberlauf");
 }
 
 TEST(Gleitkommaregel, NullvektorWirdNichtGeteilt)

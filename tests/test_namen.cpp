@@ -243,7 +243,7 @@ TEST(Namensdatei, AFaultyNamesFileFailsBeforeOutTxtIsTouched)
          "namen.txt, Zeile 2: der Name enthält das Nichtzeichen U+FFFE.\n"},
         // A build without the output libraries refuses the others before it reads the names.
         {"outputs asked too",
-         AusgabebibliothekenEnthalten() ? std::vector<std::string>{"--soziogramm", "out.svg", "--arbeitsmappe", "out.xlsx"}
+         ZusatzbibliothekenEnthalten() ? std::vector<std::string>{"--soziogramm", "out.svg", "--arbeitsmappe", "out.xlsx"}
                                         : std::vector<std::string>{"--soziogramm", "out.dot"},
          "Anna\n", "namen.txt enthält 1 Namen, die Matrix aber 3 Personen.\n"},
     };

@@ -2,6 +2,8 @@
 // Every solve runs under the run's floating-point rule, so a division by zero,
 // an invalid operation or an overflow inside the solver fails the test.
 
+#include "testhilfe.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,8 +220,8 @@ TEST(Balance, SplitOffsExchangesAndScaling)
         std::vector<erweitert> scale;
     };
     // Values that a double cannot hold: an exchange keeps all 64 significand bits.
-    const erweitert x = 1 + erw::ldexp(erweitert(1.0L), -63);
-    const erweitert y = -erw::ldexp(erweitert(3.0L), 9000);
+    const erweitert x = 1 + Skaliert(erweitert(1.0L), -63);
+    const erweitert y = -Skaliert(erweitert(3.0L), 9000);
     const Case cases[] = {
         {"rows split off one by one",
          {{1, 2, 0}, {0, 3, 0}, {4, 5, 6}},
@@ -613,7 +615,7 @@ TEST(EigenSolve, RandomMatricesGiveEigenpairsWithTinyResiduals)
                         break;
                     case Kind::Reals:
                         // Magnitudes from 2^-20 to 2^20 give the balancing work.
-                        a[i][j] = erw::ldexp(static_cast<erweitert>(gen()) / erweitert(4294967296.0L) - erweitert(0.5L),
+                        a[i][j] = Skaliert(static_cast<erweitert>(gen()) / erweitert(4294967296.0L) - erweitert(0.5L),
                                              static_cast<int>(gen() % 41) - 20);
                         break;
                     }

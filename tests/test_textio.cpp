@@ -44,7 +44,7 @@ TEST(Gleitkomma, StoringIntoADoubleOverflowsExactlyWhereRoundingDoes)
 {
     const FloatingPointRule regel;
     // Just below the midpoint to 2^1024 the value rounds to the largest double.
-    const erweitert darunter = erw::nextafter(kDoubleUeberlauf, erweitert(0.0L));
+    const erweitert darunter = Naechster(kDoubleUeberlauf, erweitert(0.0L));
     EXPECT_EQ(AlsDouble(darunter), DBL_MAX);
     EXPECT_EQ(AlsDouble(-darunter), -DBL_MAX);
     EXPECT_EQ(FehlermeldungVon([] { ergebnis = AlsDouble(kDoubleUeberlauf); }), "Gleitkommaüberlauf");

@@ -150,7 +150,7 @@ TEST(DefaultNotation, RendersEveryCase)
 TEST(DefaultNotation, AlwaysTwentyThreeCharactersWithSignPlace)
 {
     for (int e = -1074; e <= 1023; e += 7) {
-        for (const double magnitude : {erw::ldexp(1.0, e), erw::nextafter(erw::ldexp(1.0, e), 0.0)}) {
+        for (const double magnitude : {Skaliert(1.0, e), Naechster(Skaliert(1.0, e), 0.0)}) {
             for (const double value : {magnitude, -magnitude}) {
                 const std::string text = Real(value);
                 ASSERT_EQ(text.size(), 23U) << value;
@@ -193,7 +193,7 @@ erweitert ExactPowerOfTen(int p)
             ++exponent;
         }
     }
-    return erw::ldexp(static_cast<erweitert>(significand), exponent);
+    return Skaliert(static_cast<erweitert>(significand), exponent);
 }
 
 TEST(PowerOfTen, FactorsAreCorrectlyRounded)
@@ -241,8 +241,8 @@ TEST(PowerOfTen, OverflowBoundaryMatchesHardware)
         const erweitert factor = ScaleByPowerOfTen(erweitert(1.0L), p);
         erweitert a = Limits::max() / factor;
         for (int i = 0; i < 5; ++i)
-            a = erw::nextafter(a, erweitert(0.0L));
-        for (int i = 0; i < 10; ++i, a = erw::nextafter(a, Limits::infinity())) {
+            a = Naechster(a, erweitert(0.0L));
+        for (int i = 0; i < 10; ++i, a = Naechster(a, Limits::infinity())) {
             const erweitert plain = a * factor;
             EXPECT_EQ(ScaleByPowerOfTen(a, p), plain) << p << " step " << i;
         }
@@ -253,16 +253,16 @@ TEST(PowerOfTen, OverflowBoundaryMatchesHardware)
 std::vector<erweitert> ExtremeValues()
 {
     std::vector<erweitert> values = {
-        erweitert(0.0L), Limits::max(), Limits::min(), Limits::denorm_min(), erw::nextafter(Limits::min(), erweitert(0.0L)),
+        erweitert(0.0L), Limits::max(), Limits::min(), Limits::denorm_min(), Naechster(Limits::min(), erweitert(0.0L)),
         std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), erweitert(1e4931L), erweitert(9.999999999999999999e35L),
         Limits::quiet_NaN(), Limits::infinity(),
     };
     for (int e = -1074; e <= 1023; ++e) {
-        values.push_back(erw::ldexp(erweitert(1.0L), e));
-        values.push_back(erw::nextafter(static_cast<double>(erw::ldexp(erweitert(1.0L), e)), 0.0));
+        values.push_back(Skaliert(erweitert(1.0L), e));
+        values.push_back(Naechster(static_cast<double>(Skaliert(erweitert(1.0L), e)), 0.0));
     }
     for (int e = -16445; e <= 16383; e += 97)
-        values.push_back(erw::ldexp(erweitert(1.0L), e));
+        values.push_back(Skaliert(erweitert(1.0L), e));
     const std::size_t count = values.size();
     for (std::size_t i = 0; i < count; ++i)
         values.push_back(-values[i]);

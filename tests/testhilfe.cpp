@@ -168,3 +168,55 @@ Umgebungsvariable::~Umgebungsvariable()
     else
         ::unsetenv(name_);
 }
+
+Erweitert80 Skaliert(Erweitert80 x, int n)
+{
+    if (!x.IstEndlich() || x.IstNull())
+        return x;
+    int e = 0;
+    const std::uint64_t signifikand = x.Zerlegen(e).Signifikand();  // leading bit at 63
+    const auto vorzeichen = static_cast<std::uint16_t>(x.Vorzeichen() ? 0x8000 : 0);
+    const long feld = Erweitert80::kBias - 1L + e + n;
+    const auto gebaut = [&](long f) {
+        return Erweitert80::AusBits(static_cast<std::uint16_t>(vorzeichen | f), signifikand);
+    };
+    if (feld >= 1 && feld < Erweitert80::kFeldMax)
+        return gebaut(feld);  // a normal result is exact
+    // Beyond the normal range one product rounds: the value with the nearest
+    // normal exponent times the power of two that is left, which is a value
+    // of the type itself (or, where it is not, a result decided anyway).
+    const long rand = feld < 1 ? 1 : Erweitert80::kFeldMax - 1;
+    const long rest = feld - rand;
+    Erweitert80 zweihoch;  // 0 below the denormals: the product's exact value rounds to 0 anyway
+    if (rest > Erweitert80::kBias)
+        zweihoch = Erweitert80::AusBits(Erweitert80::kFeldMax - 1, Erweitert80::kEins);  // overflows as well
+    else if (rest >= 1 - Erweitert80::kBias)
+        zweihoch = Erweitert80::AusBits(static_cast<std::uint16_t>(Erweitert80::kBias + rest), Erweitert80::kEins);
+    else if (rest >= 1 - Erweitert80::kBias - 63)
+        zweihoch = Erweitert80::AusBits(0, std::uint64_t{1} << (rest + Erweitert80::kBias + 62));
+    return gebaut(rand) * zweihoch;
+}
+
+Erweitert80 Naechster(Erweitert80 x, Erweitert80 y)
+{
+    if (x.IstNan() || y.IstNan())
+        return x + y;
+    if (x == y)
+        return y;
+    if (x.IstNull())
+        return Erweitert80::AusBits(y.Vorzeichen() ? 0x8000 : 0, 1);
+    // The finite magnitudes counted without gaps: denormals, then each binade.
+    using U128 = unsigned __int128;
+    const std::uint16_t feld = x.VorzeichenExponent() & 0x7FFF;
+    const std::uint64_t sig = x.Signifikand();
+    U128 stelle = feld == 0 ? sig : (static_cast<U128>(feld) << 63) + (sig & ~Erweitert80::kEins);
+    if ((y > x) != x.Vorzeichen())
+        ++stelle;
+    else
+        --stelle;
+    const auto neuesfeld = static_cast<std::uint16_t>(stelle >> 63);
+    const std::uint64_t neuersig = neuesfeld == 0 ? static_cast<std::uint64_t>(stelle)
+                                                  : (static_cast<std::uint64_t>(stelle) & ~Erweitert80::kEins) |
+                                                        Erweitert80::kEins;
+    return Erweitert80::AusBits(static_cast<std::uint16_t>((x.VorzeichenExponent() & 0x8000u) | neuesfeld), neuersig);
+}

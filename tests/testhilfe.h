@@ -4,6 +4,7 @@
 #include "basis/erweitert.h"
 
 #include <cfenv>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -109,6 +110,15 @@ public:
 private:
     bool softFaults_;
 };
+
+// x · 2^n, rounded once like a product, and the next value after x towards
+// y: for making operands, which the run itself never needs.
+inline double Skaliert(double x, int n) { return std::ldexp(x, n); }
+inline long double Skaliert(long double x, int n) { return std::ldexp(x, n); }
+Erweitert80 Skaliert(Erweitert80 x, int n);
+inline double Naechster(double x, double y) { return std::nextafter(x, y); }
+inline long double Naechster(long double x, long double y) { return std::nextafter(x, y); }
+Erweitert80 Naechster(Erweitert80 x, Erweitert80 y);
 
 // Sanitizer builds: the leak check of the programs that a test starts passes
 // over what Graphviz and the font libraries keep for good. Their frames, which

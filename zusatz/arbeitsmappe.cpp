@@ -182,8 +182,8 @@ void farbskala(Blatt& blatt, lxw_row_t zeile, lxw_col_t von, lxw_col_t bis, std:
 // One correlation table from its title on, starting a printed page; the colour
 // scale covers the defined cells only, so that an undefined one shows just its own mark.
 template <typename Wert, typename Definiert>
-lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, const std::array<std::string, 16>& spaltentitel,
-                              lxw_row_t zeile, std::size_t tabelle, Wert wert, Definiert definiert)
+lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, lxw_row_t zeile, std::size_t tabelle, Wert wert,
+                              Definiert definiert)
 {
     blatt.text(zeile++, 0, kKorrelationstitel[tabelle], f.titel);
     if (tabelle == 0) {
@@ -192,14 +192,14 @@ lxw_row_t korrelationstabelle(Blatt& blatt, const Formate& f, const std::array<s
         blatt.text(zeile++, 1, "So erscheint ein nicht definierter Koeffizient in allen drei Tabellen.");
     }
     for (lxw_col_t c = 0; c < 16; ++c)
-        blatt.text(zeile, c + 1, spaltentitel[c], f.kopf);
+        blatt.text(zeile, c + 1, kPositionsspalten[c].titel, f.kopf);
     ++zeile;
     std::string bereiche;
     lxw_row_t erstezeile = 0;
     lxw_col_t erstevon = 0;
     lxw_col_t erstebis = 0;
     for (std::size_t i = 0; i < 16; ++i, ++zeile) {
-        blatt.text(zeile, 0, spaltentitel[i], f.titel);
+        blatt.text(zeile, 0, kPositionsspalten[i].titel, f.titel);
         for (lxw_col_t j = 0; j < 16;) {
             if (!definiert(i, j)) {
                 blatt.fest(zeile, j + 1, wert(i, j), kKoeffizientform, f, f.undefiniert);
@@ -229,21 +229,21 @@ void korrelationen(Mappe& mappe, const Formate& f, const Laufergebnis& e)
 {
     Blatt blatt(mappe, "Korrelationen");
     double breite = 0.0;
-    for (const std::string& titel : e.spaltentitel)
-        breite = std::max(breite, textbreite(titel, true));
+    for (const Positionsspalte& spalte : kPositionsspalten)
+        breite = std::max(breite, textbreite(spalte.titel, true));
     blatt.breite(0, 16, breite);
     const auto p = [&](std::size_t i, std::size_t j) { return e.pearson[i * 16 + j]; };
     const auto s = [&](std::size_t i, std::size_t j) { return e.spearman[i * 16 + j]; };
     const auto definiert = [](double wert) { return wert != kUndefiniert; };
-    lxw_row_t zeile = korrelationstabelle(blatt, f, e.spaltentitel, 0, 0, p,
+    lxw_row_t zeile = korrelationstabelle(blatt, f, 0, 0, p,
                                           [&](std::size_t i, std::size_t j) { return definiert(p(i, j)); });
     // Each later table starts a page: the row of its title, the list closed by 0.
     std::array<lxw_row_t, 3> seiten{zeile, 0, 0};
-    zeile = korrelationstabelle(blatt, f, e.spaltentitel, zeile, 1, s,
+    zeile = korrelationstabelle(blatt, f, zeile, 1, s,
                                 [&](std::size_t i, std::size_t j) { return definiert(s(i, j)); });
     seiten[1] = zeile;
     korrelationstabelle(
-        blatt, f, e.spaltentitel, zeile, 2,
+        blatt, f, zeile, 2,
         [&](std::size_t i, std::size_t j) {
             // The report's difference, taken in the extended type as out.txt takes it.
             return AlsDouble(static_cast<erweitert>(p(i, j)) - s(i, j));

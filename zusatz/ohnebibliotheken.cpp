@@ -6,29 +6,21 @@
 #include "zusatz/arbeitsmappe.h"
 #include "zusatz/soziogramm.h"
 #include "zusatz/uebersicht.h"
+#include "zusatz/zusatzlauf.h"
 
 #include "textio/fehler.h"
 
-namespace {
-
-[[noreturn]] void nichtenthalten(const char* was)
-{
-    Fail(std::string("Diese Ausgabe des Programms kann keine ") + was + " erstellen");
-}
-
-}  // namespace
-
 void ArbeitsmappeSchreiben(const std::string&, const Laufergebnis&, std::string_view, std::uint32_t)
 {
-    nichtenthalten("Arbeitsmappe");
+    Fail(kOhneArbeitsmappe);
 }
 
 std::vector<std::string> SoziogrammZeichnen(std::string_view, const std::vector<Bildformat>&)
 {
-    nichtenthalten("Soziogrammbilder");
+    Fail(kOhneSoziogrammbild);
 }
 
 std::string UebersichtZeichnen(const Laufergebnis&, std::string_view, std::string_view, std::string_view)
 {
-    nichtenthalten("Klassen\u00FCbersicht");
+    Fail(kOhneUebersicht);
 }

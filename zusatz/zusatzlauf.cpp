@@ -89,21 +89,21 @@ void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Z
 
 }  // namespace
 
-bool AusgabebibliothekenEnthalten() { return QUARVELIN_AUSGABEBIBLIOTHEKEN != 0; }
+bool ZusatzbibliothekenEnthalten() { return QUARVELIN_ZUSATZBIBLIOTHEKEN != 0; }
 
 std::string ZusatzausgabenPruefen(const Zusatzausgaben& zusaetze)
 {
     if (std::string fehler = AusgabenamenPruefen(ausgabenamen(zusaetze), namensdatei(zusaetze)); !fehler.empty())
         return fehler;
-    if (!AusgabebibliothekenEnthalten() && !zusaetze.arbeitsmappe.empty())
-        return "Diese Fassung des Programms kann keine Arbeitsmappen erstellen";
+    if (!ZusatzbibliothekenEnthalten() && !zusaetze.arbeitsmappe.empty())
+        return kOhneArbeitsmappe;
     // The description (.dot) needs no library.
     const bool bild = (!zusaetze.soziogramm.empty() && BildformatZuDatei(zusaetze.soziogramm) != Bildformat::Dot) ||
                       !zusaetze.soziogrammpdf.empty();
-    if (!AusgabebibliothekenEnthalten() && !zusaetze.uebersicht.empty())
-        return "Diese Fassung des Programms kann keine Klassen\u00FCbersicht erstellen";
-    if (!AusgabebibliothekenEnthalten() && bild)
-        return "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen, nur ihre Beschreibung (.dot)";
+    if (!ZusatzbibliothekenEnthalten() && !zusaetze.uebersicht.empty())
+        return kOhneUebersicht;
+    if (!ZusatzbibliothekenEnthalten() && bild)
+        return kOhneSoziogrammbild;
     return "";
 }
 

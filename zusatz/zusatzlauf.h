@@ -25,7 +25,13 @@ struct Zusatzausgaben {
 
 // Whether this build has libxlsxwriter and Graphviz, which make the workbook
 // and the pictures; the build for other processors goes without them.
-bool AusgabebibliothekenEnthalten();
+bool ZusatzbibliothekenEnthalten();
+
+// What a build without them answers when asked for the workbook or a picture.
+inline constexpr char kOhneArbeitsmappe[] = "Diese Fassung des Programms kann keine Arbeitsmappen erstellen";
+inline constexpr char kOhneUebersicht[] = "Diese Fassung des Programms kann keine Klassen\u00FCbersicht erstellen";
+inline constexpr char kOhneSoziogrammbild[] =
+    "Diese Fassung des Programms kann keine Soziogramme als Bild zeichnen, nur ihre Beschreibung (.dot)";
 
 // Why a run in the current folder cannot make the outputs asked for, in one
 // German line; "" when it can. Their names must pass AusgabenamenPruefen (the

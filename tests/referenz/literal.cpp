@@ -1,7 +1,6 @@
 #include "tests/referenz/literal.h"
 
 #include "run/cliquen.h"
-#include "run/eigenpositionen.h"
 #include "run/lauf.h"
 #include "run/netzmasse.h"
 #include "run/positionen.h"
@@ -11,6 +10,8 @@
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
 #include "basis/erweitert.h"
+#include "numerics/eigen.h"
+#include "numerics/matrices.h"
 
 namespace {
 
@@ -45,16 +46,16 @@ void spalten21bis25und27()
 {
     const std::int32_t n = anzahlpersonen;
     positionszahlen.assign(16, realvektor(static_cast<std::size_t>(n), 0.0));
-    positionszahlen[0] = zeilensummen(beziehungsmatrix, n);
+    positionszahlen[0] = summen(beziehungsmatrix, n, Summenrichtung::Zeilen);
     const realmatrix b = zuruecksetzen(alsreal(beziehungsmatrix, n), n);
-    positionszahlen[1] = realzeilensummen(b, n);
-    positionszahlen[2] = spaltensummen(beziehungsmatrix, n);
-    positionszahlen[3] = realspaltensummen(b, n);
+    positionszahlen[1] = summen(b, n, Summenrichtung::Zeilen);
+    positionszahlen[2] = summen(beziehungsmatrix, n, Summenrichtung::Spalten);
+    positionszahlen[3] = summen(b, n, Summenrichtung::Spalten);
     realmatrix summe;
     realmatrix potenz;
     potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
-    positionszahlen[4] = realzeilensummen(summe, n);
-    positionszahlen[6] = realspaltensummen(summe, n);
+    positionszahlen[4] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[6] = summen(summe, n, Summenrichtung::Spalten);
 }
 
 void spalten26und28()
@@ -62,8 +63,8 @@ void spalten26und28()
     const std::int32_t n = anzahlpersonen;
     realmatrix summe;
     potenzschleife(zuruecksetzen(alsreal(beziehungsmatrix, n), n), potenzen, summe, letztepotenz);
-    positionszahlen[5] = realzeilensummen(summe, n);
-    positionszahlen[7] = realspaltensummen(summe, n);
+    positionszahlen[5] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[7] = summen(summe, n, Summenrichtung::Spalten);
 }
 
 void spalten211und212()
@@ -81,8 +82,50 @@ void spalten211und212()
         summe = matrixsumme(potenz, summe, n);
         ++zaehler;
     } while (zaehler != potenzen);
-    positionszahlen[10] = realzeilensummen(summe, n);
-    positionszahlen[11] = realspaltensummen(summe, n);
+    positionszahlen[10] = summen(summe, n, Summenrichtung::Zeilen);
+    positionszahlen[11] = summen(summe, n, Summenrichtung::Spalten);
+}
+
+// One eigen solve: the row of the eigenvector of the largest real eigenvalue
+// (complex ones count as 0), normalised, that eigenvalue and the solver's code.
+void eigenposition(bool zurueckgesetzt, realvektor& spalte, double& maxwert, std::int32_t& code)
+{
+    const std::int32_t n = anzahlpersonen;
+    TMatrix a;
+    TMatrix vektoren;
+    TVector realteile;
+    TVector imaginaerteile;
+    AllocMatrix(a, n, n);
+    AllocMatrix(vektoren, n, n);
+    AllocVector(realteile, n);
+    AllocVector(imaginaerteile, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j) {
+            const std::int32_t wert = beziehungsmatrix[i][j];
+            if (zurueckgesetzt)
+                a[i + 1][j + 1] = wert > 0 ? erweitert(1.0L) : erweitert(0.0L);
+            else
+                a[i + 1][j + 1] = static_cast<erweitert>(wert);
+        }
+    code = EigenSolve(a, 1, n, realteile, imaginaerteile, vektoren);
+    SurfacePendingFault();
+    realvektor reelle(static_cast<std::size_t>(n), 0.0);
+    if (code == 0)
+        for (std::int32_t i = 0; i < n; ++i)
+            if (imaginaerteile[i + 1] == erweitert(0.0L))
+                reelle[i] = AlsDouble(realteile[i + 1]);
+    const std::int32_t m = maximumindex(reelle, n);
+    realvektor vektor(static_cast<std::size_t>(n), 0.0);
+    for (std::int32_t i = 0; i < n; ++i)
+        vektor[i] = AlsDouble(vektoren[i + 1][m + 1]);
+    spalte = normieren(vektor, n);
+    maxwert = maximum(reelle, n);
+}
+
+void spalten213und214()
+{
+    eigenposition(false, positionszahlen[12], maxeigenwert, eigencode);
+    eigenposition(true, positionszahlen[13], maxeigenwertzu, eigencodezu);
 }
 
 std::int32_t einsen(const Bits& d, std::int32_t n)
@@ -198,7 +241,7 @@ void spalten215und216()
     realmatrix summe;
     realmatrix potenz;
     potenzschleife(alsreal(beziehungsmatrix, n), n, summe, potenz);
-    positionszahlen[14] = realzeilensummen(zuruecksetzen(summe, n), n);
+    positionszahlen[14] = summen(zuruecksetzen(summe, n), n, Summenrichtung::Zeilen);
     const std::string& text = parametertexte.indgewicht;
     indgewicht = text.empty() ? 1.0 : AlsDouble(TextToReal(text));
     realvektor v(static_cast<std::size_t>(n), 0.0);
