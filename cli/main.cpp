@@ -202,7 +202,7 @@ int MitFragebogen(const Fragebogenaufruf& aufruf, const Parametertexte& texte, c
     if (!aufruf.nurUmwandeln) {
         Zusatzausgaben mitFragebogen = zusaetze;
         mitFragebogen.namen = aufruf.datei;
-        for (const std::string& fehler : {ZusatzausgabenPruefen(mitFragebogen), FragebogenPruefen(aufruf.datei)})
+        for (const std::string& fehler : {EingabePruefen("Fragebogen", aufruf.datei), ZusatzausgabenPruefen(mitFragebogen)})
             if (!fehler.empty())
                 return BadUsage(fehler);
     }

@@ -222,6 +222,11 @@ TEST(Ausgabenamen, ANameTheRunMayNotWriteIsRefusedBeforeAnythingIsTouched)
          "Ausgabe ./namen.txt: das ist die Namensdatei namen.txt"},
         {"the names file given", [](const fs::path& o) { WriteBytes(o / "liste.svg", "A\nB\nC\n"); },
          {"--namen", "liste.svg", "--soziogramm", "liste.svg"}, "Ausgabe liste.svg: das ist die Namensdatei liste.svg"},
+        // The report would be written over the names just read.
+        {"the report as the names file", nichts, {"--namen", "out.txt"},
+         "Namensdatei out.txt: das ist der Bericht out.txt"},
+        {"the report as the names file through a link", verweis("namen.txt", "out.txt"), {},
+         "Namensdatei namen.txt: das ist der Bericht out.txt"},
         {"one output twice", nichts, {"--arbeitsmappe", "x.svg", "--soziogramm", "x.svg"},
          "Ausgaben x.svg und x.svg: das ist dieselbe Datei"},
         {"one output under two names", [](const fs::path& o) { fs::create_directory(o / "sub"); },

@@ -175,8 +175,18 @@ std::string AusgabeplatzPruefen(const std::string& datei)
     return "";
 }
 
+std::string EingabePruefen(std::string_view art, const std::string& datei)
+{
+    if (derselbe(ortvon(datei), ortvon("out.txt")))
+        return std::string(art) + " " + datei + ": das ist der Bericht out.txt";
+    return "";
+}
+
 std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const std::string& namensdatei)
 {
+    // The report is written after the names were read, over them.
+    if (std::string fehler = EingabePruefen("Namensdatei", namensdatei); !fehler.empty())
+        return fehler;
     const Ort eingabe = ortvon("in.txt");
     const Ort bericht = ortvon("out.txt");
     const Ort namen = ortvon(namensdatei);

@@ -22,6 +22,10 @@ std::string Zwischenname(const std::string& datei);
 // itself). Nothing is touched.
 std::string AusgabenamenPruefen(const std::vector<std::string>& dateien, const std::string& namensdatei);
 
+// Why the input datei (of the kind art: "Namensdatei", "Fragebogen") cannot
+// be read for a run, which would write out.txt over it; "" when it can.
+std::string EingabePruefen(std::string_view art, const std::string& datei);
+
 // Why nothing can be written under datei through its temporary name, in
 // words ("dort liegt ein Ordner"); "" when under the name there is nothing,
 // a regular file or a link to one, and under the temporary name nothing or a

@@ -37,16 +37,6 @@ bool Vorhanden(const std::string& datei)
 
 }  // namespace
 
-std::string FragebogenPruefen(const std::string& datei)
-{
-    struct stat fragebogen {};
-    struct stat bericht {};
-    if (::stat(datei.c_str(), &fragebogen) == 0 && ::stat("out.txt", &bericht) == 0 &&
-        fragebogen.st_dev == bericht.st_dev && fragebogen.st_ino == bericht.st_ino)
-        return "Fragebogen " + datei + ": das ist der Bericht out.txt";
-    return "";
-}
-
 Laufergebnis AnalyseDesFragebogens(const Parametertexte& texte, Zusatzausgaben zusaetze, const Fragebogen& fragebogen,
                                    const std::string& datei)
 {

@@ -6,11 +6,6 @@
 
 #include <string>
 
-// Why the questionnaire in datei cannot take the place of in.txt and the
-// names file for a run in the current folder, in one German line; "" when it
-// can. It must not be out.txt, which the run empties.
-std::string FragebogenPruefen(const std::string& datei);
-
 // AnalyseMitZusaetzen on the matrix and the names of a questionnaire without
 // problems, as its in.txt and namen.txt would give them; neither file is
 // read. datei, the questionnaire's file, counts as the names file: no output
