@@ -58,20 +58,6 @@ private:
     int fd_;
 };
 
-// What a file of this mode is, in words, when it is no regular file.
-std::string_view Dateiart(mode_t modus)
-{
-    if (S_ISDIR(modus))
-        return "ein Ordner";
-    if (S_ISFIFO(modus))
-        return "eine benannte Pipe";
-    if (S_ISCHR(modus) || S_ISBLK(modus))
-        return "ein Gerät";
-    if (S_ISSOCK(modus))
-        return "ein Socket";
-    return "keine gewöhnliche Datei";
-}
-
 [[noreturn]] void KeineDatei(const std::string& datei, mode_t modus)
 {
     Fail(datei + " ist " + std::string(Dateiart(modus)) + ", keine Datei");

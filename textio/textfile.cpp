@@ -434,3 +434,18 @@ std::int64_t SquareSide(std::size_t count)
             return 0;
     }
 }
+
+std::string_view Dateiart(mode_t modus)
+{
+    if (S_ISREG(modus))
+        return "";
+    if (S_ISDIR(modus))
+        return "ein Ordner";
+    if (S_ISFIFO(modus))
+        return "eine benannte Pipe";
+    if (S_ISCHR(modus) || S_ISBLK(modus))
+        return "ein Gerät";
+    if (S_ISSOCK(modus))
+        return "ein Socket";
+    return S_ISLNK(modus) ? "ein Verweis" : "keine gewöhnliche Datei";
+}

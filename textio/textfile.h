@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // A file of the layer: its handle, buffer and position stay inside textfile.cpp.
 struct TextRecord;
@@ -98,3 +99,7 @@ void ReadEachInteger(Verwendung&& use)
 // Hands the report's remaining bytes to the system and closes the handle.
 // Returns the operating system's code of a failure there, 0 when all went well.
 int CloseText(TextRecord& record);
+
+// What a file of this mode is, in words ("ein Ordner", "eine benannte Pipe",
+// ...), for the messages that refuse it; "" for a regular file.
+std::string_view Dateiart(mode_t modus);

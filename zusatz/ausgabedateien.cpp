@@ -1,6 +1,7 @@
 #include "zusatz/ausgabedateien.h"
 
 #include "textio/fehler.h"
+#include "textio/textfile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -84,22 +85,6 @@ bool derselbe(const Ort& a, const Ort& b)
     return a.aufgeloest == b.aufgeloest && a.ordner == b.ordner && a.name == b.name;
 }
 
-// What a file of this mode is, in words; "" for a regular file.
-std::string artvon(mode_t modus)
-{
-    if (S_ISREG(modus))
-        return "";
-    if (S_ISDIR(modus))
-        return "ein Ordner";
-    if (S_ISFIFO(modus))
-        return "eine benannte Pipe";
-    if (S_ISCHR(modus) || S_ISBLK(modus))
-        return "ein Gerät";
-    if (S_ISSOCK(modus))
-        return "ein Socket";
-    return "ein Verweis";
-}
-
 // What lies under datei where an output may not go, in words; "" for nothing,
 // a regular file, or (with verweiseerlaubt) a link to one or to nothing.
 std::string belegung(const std::string& datei, bool verweiseerlaubt)
@@ -108,10 +93,10 @@ std::string belegung(const std::string& datei, bool verweiseerlaubt)
     if (::lstat(datei.c_str(), &angaben) != 0)
         return "";
     if (!S_ISLNK(angaben.st_mode) || !verweiseerlaubt)
-        return artvon(angaben.st_mode);
+        return std::string(Dateiart(angaben.st_mode));
     if (::stat(datei.c_str(), &angaben) != 0 || S_ISREG(angaben.st_mode))
         return "";
-    return "ein Verweis; sein Ziel ist " + artvon(angaben.st_mode);
+    return "ein Verweis; sein Ziel ist " + std::string(Dateiart(angaben.st_mode));
 }
 
 // A regular file goes, or with verweiseauch a link to one; anything else stays.
