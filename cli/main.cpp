@@ -1,6 +1,7 @@
 // quarvelin-cli: the analysis without a window, for scripts and batches.
 
 #include "run/fortschritt.h"
+#include "textio/eingabehinweis.h"
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
@@ -97,6 +98,13 @@ int Ausgeben(std::string_view text)
     return 0;
 }
 
+// Why in.txt was not taken, on a line of its own; out.txt says only that it was not.
+void EingabehinweisAusgeben()
+{
+    if (const std::string hinweis = EingabehinweisZuDatei("in.txt"); !hinweis.empty())
+        std::fprintf(stderr, "%s\n", hinweis.c_str());
+}
+
 enum Option : int {
     kGewicht = 256,
     kPotenzen,
@@ -179,10 +187,14 @@ int main(int argc, char** argv)
     ReadDecimalSeparator();
     Fortschrittsanzeige anzeige;
     try {
-        AnalyseMitZusaetzen(texte, zusaetze);
+        if (AnalyseMitZusaetzen(texte, zusaetze).art == Berichtsart::NichtQuadratisch)
+            EingabehinweisAusgeben();
     } catch (...) {
         anzeige.loeschen();
-        std::fprintf(stderr, "%s\n", DisplayText(MessageOf(std::current_exception())).c_str());
+        const std::string meldung = MessageOf(std::current_exception());
+        std::fprintf(stderr, "%s\n", DisplayText(meldung).c_str());
+        if (IstLesefehler(meldung))
+            EingabehinweisAusgeben();
         return 1;
     }
     return 0;

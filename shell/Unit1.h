@@ -44,11 +44,17 @@ public:
     void Edit4Change(const QString& text);
 
     // The run that the button starts; tests put their own in its place.
-    std::function<void(const Parametertexte&, const Zusatzausgaben&)> run = AnalyseMitZusaetzen;
+    std::function<void(const Parametertexte&, const Zusatzausgaben&)> run =
+        [this](const Parametertexte& texte, const Zusatzausgaben& zusaetze) {
+            notSquare_ = AnalyseMitZusaetzen(texte, zusaetze).art == Berichtsart::NichtQuadratisch;
+        };
 
     // Shows a failure of the run; by default a modal stop box with one OK
     // button. Tests capture the title and text here instead.
     std::function<void(const QString& title, const QString& text)> showFailure;
+    // Shows why in.txt is not square after the run wrote the not-square text,
+    // before the window closes; by default a modal information box.
+    std::function<void(const QString& title, const QString& text)> showNote;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -58,5 +64,6 @@ protected:
 
 private:
     Parametertexte texte_;
+    bool notSquare_ = false;  // the last run wrote the not-square text
     bool frameFitted_ = false;
 };

@@ -10,8 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
-
 bool IstUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -22,6 +20,8 @@ bool IstUtf8(std::string_view text)
     }
     return true;
 }
+
+namespace {
 
 void Utf8Anhaengen(std::string& text, char32_t zeichen)
 {
@@ -44,6 +44,8 @@ constexpr char32_t kCp1252Hoch[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+}  // namespace
+
 std::string Cp1252NachUtf8(std::string_view bytes)
 {
     std::string text;
@@ -54,6 +56,8 @@ std::string Cp1252NachUtf8(std::string_view bytes)
     }
     return text;
 }
+
+namespace {
 
 // The lines of text, split at CR LF, LF and a lone CR; a line end at the very
 // end opens no further line.

@@ -18,6 +18,13 @@ std::size_t Utf8Laenge(std::string_view text, std::size_t i);
 // The number of characters of a UTF-8 text: its bytes that continue none.
 std::size_t Utf8Zeichenzahl(std::string_view text);
 
+// Whether every character of text is well-formed UTF-8.
+bool IstUtf8(std::string_view text);
+
+// Windows-1252 bytes as UTF-8; the five bytes the code page leaves unused
+// become the replacement character.
+std::string Cp1252NachUtf8(std::string_view bytes);
+
 // The file a run looks for in its folder when it is given none.
 inline constexpr std::string_view kNamensdatei = "namen.txt";
 
