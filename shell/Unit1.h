@@ -43,7 +43,8 @@ public:
     void Edit3Change(const QString& text);
     void Edit4Change(const QString& text);
 
-    // The run that the button starts; tests put their own in its place.
+    // The run that the button starts, noting whether it wrote the not-square
+    // text; tests put their own in its place.
     std::function<void(const Parametertexte&, const Zusatzausgaben&)> run =
         [this](const Parametertexte& texte, const Zusatzausgaben& zusaetze) {
             notSquare_ = AnalyseMitZusaetzen(texte, zusaetze).art == Berichtsart::NichtQuadratisch;
