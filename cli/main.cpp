@@ -1,6 +1,7 @@
 // quarvelin-cli: the analysis without a window, for scripts and batches.
 
 #include "run/fortschritt.h"
+#include "textio/eingabehinweis.h"
 #include "textio/fehler.h"
 #include "textio/umwandlung.h"
 #include "zusatz/fragebogenlauf.h"
@@ -115,6 +116,13 @@ int Ausgeben(std::string_view text)
     return 0;
 }
 
+// Why in.txt was not taken, on a line of its own; out.txt says only that it was not.
+void EingabehinweisAusgeben()
+{
+    if (const std::string hinweis = EingabehinweisZuDatei("in.txt"); !hinweis.empty())
+        std::fprintf(stderr, "%s\n", hinweis.c_str());
+}
+
 enum Option : int {
     kGewicht = 256,
     kPotenzen,
@@ -154,7 +162,9 @@ constexpr option kOptionen[] = {
 };
 
 // The run, its failure on standard error; a terminal shows its progress.
-int Lauf(const std::function<void()>& lauf)
+// Runs lauf with the failure's message on standard error; ausInTxt: lauf
+// reads in.txt, and a reading failure gets the line that says where.
+int Lauf(const std::function<void()>& lauf, bool ausInTxt = false)
 {
     ReadDecimalSeparator();
     Fortschrittsanzeige anzeige;
@@ -162,7 +172,10 @@ int Lauf(const std::function<void()>& lauf)
         lauf();
     } catch (...) {
         anzeige.loeschen();
-        Melden(DisplayText(MessageOf(std::current_exception())));
+        const std::string meldung = MessageOf(std::current_exception());
+        Melden(DisplayText(meldung));
+        if (ausInTxt && IstLesefehler(meldung))
+            EingabehinweisAusgeben();
         return 1;
     }
     return 0;
@@ -303,5 +316,12 @@ int main(int argc, char** argv)
         return MitFragebogen(fragebogen, texte, zusaetze);
     if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
         return BadUsage(fehler);
-    return Lauf([&] { StatusHinweisen(zusaetze, AnalyseMitZusaetzen(texte, zusaetze)); });
+    return Lauf(
+        [&] {
+            const Laufergebnis ergebnis = AnalyseMitZusaetzen(texte, zusaetze);
+            StatusHinweisen(zusaetze, ergebnis);
+            if (ergebnis.art == Berichtsart::NichtQuadratisch)
+                EingabehinweisAusgeben();
+        },
+        true);
 }
