@@ -2,11 +2,10 @@
 // How the numbers of in.txt are cut out of its bytes: one set of rules for
 // the run's reader and for the hints on an input that the run did not take.
 
+#include "textio/fehler.h"
+
 #include <array>
 #include <cstddef>
-
-// The pending I/O code of a token that is no whole number.
-inline constexpr int kUngueltigeZahl = 106;
 
 // A token is cut after this many bytes; the rest is read as the next one.
 inline constexpr std::size_t kTokenHoechstlaenge = 32;
