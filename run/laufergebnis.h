@@ -46,9 +46,10 @@ struct Laufergebnis {
     // The groups ("Cliquen") in the report's order, their members numbered
     // from 1 in the order the report lists them.
     std::vector<std::vector<std::int32_t>> cliquen;
-    // The subgroups (circles of friends) found by modularity within the
-    // network: entry i is person i + 1's subgroup, numbered from 1 by its
-    // smallest member; 0 for a person in none. Not part of out.txt.
+    // The subgroups: modularity's communities, each member chosen by another
+    // member (sozroutinen/untergruppen.h): entry i is person i + 1's subgroup,
+    // numbered from 1 by its smallest member; 0 for a person in none. Not
+    // part of out.txt.
     integervektor untergruppen;
     // Each person's counts of choices and rejections and status groups, or
     // the line why the class has none. Not part of out.txt.

@@ -309,6 +309,7 @@ void gruppenlegende(Legende& legende, const Netz& netz, bool zielscheibe)
               "Untergruppe: Personen, die untereinander mehr Wahlen austauschen als mit den \u00FCbrigen "
               "(Modularit\u00E4t)",
               98);
+        zeile(legende, "Jedes Mitglied wird von mindestens einem anderen gew\u00E4hlt.", 58);
     }
     if (netz.cliquen.size() > 1) {
         std::vector<std::string> teile;
