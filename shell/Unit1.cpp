@@ -15,7 +15,6 @@
 #include <QStringList>
 
 #include <exception>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -101,12 +100,22 @@ void SetUpOutputs(TForm1& form)
     form.Label8->setBuddy(form.Edit5);
     SetUpEdit(form.Edit5, {596, 308, 141, 21}, QString(), Text("uebersicht.titel.tipp"));
     form.Edit5->setPlaceholderText(QString::fromUtf8(kUebersichtTitel));
-    for (QWidget* const choice : std::initializer_list<QWidget*>{form.Label6, form.ComboBox1, form.Label8, form.Edit5})
-        choice->setEnabled(false);
     // The note gave its place to the title; left of the button it still
     // precedes the press.
     SetUpLabel(form.Label7, {448, 375, 184, 40}, Cream, Text("zusatz.hilfe"), true);
     form.Label7->setToolTip(Text("namen.tipp"));
+
+    // The overview draws the sociogram too, so the view serves both boxes.
+    const auto enableChoices = [&form] {
+        const bool drawn = form.CheckBox2->isChecked() || form.CheckBox3->isChecked();
+        form.ComboBox1->setEnabled(drawn);
+        form.Label6->setEnabled(drawn);
+        form.Edit5->setEnabled(form.CheckBox3->isChecked());
+        form.Label8->setEnabled(form.CheckBox3->isChecked());
+    };
+    QObject::connect(form.CheckBox2, &QCheckBox::toggled, &form, enableChoices);
+    QObject::connect(form.CheckBox3, &QCheckBox::toggled, &form, enableChoices);
+    enableChoices();
 }
 
 // The run may take a while; the cursor comes back on every way out of it.
@@ -186,16 +195,6 @@ TForm1::TForm1(QWidget* parent)
 
     // Connected after the initial texts, so the parameter texts start empty.
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    // The overview draws the sociogram too, so the view serves both boxes.
-    const auto enableChoices = [this] {
-        const bool drawn = CheckBox2->isChecked() || CheckBox3->isChecked();
-        ComboBox1->setEnabled(drawn);
-        Label6->setEnabled(drawn);
-        Edit5->setEnabled(CheckBox3->isChecked());
-        Label8->setEnabled(CheckBox3->isChecked());
-    };
-    connect(CheckBox2, &QCheckBox::toggled, this, enableChoices);
-    connect(CheckBox3, &QCheckBox::toggled, this, enableChoices);
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) { Edit1Change(text); });
     connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& text) { Edit2Change(text); });
     connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& text) { Edit3Change(text); });
