@@ -1,10 +1,12 @@
 #!/bin/sh
 # Screenshots of the window under a virtual X server, to check the layout by
-# eye: the window as it opens, with the mouse resting on Edit1 (tooltip), and
-# with the sociogram's box ticked, its view open for a choice.
+# eye: the window as it opens, with the mouse resting on Edit1 and on the
+# overview's box (tooltips), and with the overview's box ticked, a title typed
+# and the view open for a choice.
 #
 # usage: fenster-screenshot.sh PATH/TO/quarvelin [OUTPUT-PREFIX]
-# writes OUTPUT-PREFIX.png, OUTPUT-PREFIX-tooltip.png and OUTPUT-PREFIX-soziogramm.png
+# writes OUTPUT-PREFIX.png, OUTPUT-PREFIX-tooltip.png, OUTPUT-PREFIX-uebersicht.png
+# and OUTPUT-PREFIX-ansicht.png
 # (default prefix /tmp/quarvelin-fenster). Needs Xvfb, xdotool and ImageMagick.
 
 set -eu
@@ -31,12 +33,20 @@ xdotool windowfocus --sync "$window"
 xdotool mousemove --sync $((X + 50)) $((Y + 266))
 sleep 2
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-tooltip.png"
-# Tick the sociogram's box (448,238) and open its view (596,260; 110 by 21),
-# once Edit1's tooltip has gone.
+# Rest it on the overview's box (448,284) once Edit1's tooltip has gone.
 xdotool mousemove --sync $((X + 700)) $((Y + 150))
 sleep 1
-xdotool mousemove --sync $((X + 456)) $((Y + 248)) click 1
+xdotool mousemove --sync $((X + 520)) $((Y + 294))
+sleep 2
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-uebersicht.png"
+# Tick it, type a title into its field (596,308) and open the view
+# (596,260; 110 by 21).
+xdotool mousemove --sync $((X + 700)) $((Y + 150))
+sleep 1
+xdotool mousemove --sync $((X + 456)) $((Y + 294)) click 1
+xdotool mousemove --sync $((X + 660)) $((Y + 318)) click 1
+xdotool type --delay 20 'Klasse 7b, März 2027'
 xdotool mousemove --sync $((X + 650)) $((Y + 270)) click 1
 sleep 1
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-soziogramm.png"
-echo "window at ${X},${Y}, ${WIDTH} by ${HEIGHT}: $prefix.png, $prefix-tooltip.png, $prefix-soziogramm.png"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$prefix-ansicht.png"
+echo "window at ${X},${Y}, ${WIDTH} by ${HEIGHT}: $prefix.png, $prefix-tooltip.png, $prefix-uebersicht.png, $prefix-ansicht.png"

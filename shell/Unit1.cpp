@@ -78,7 +78,7 @@ QString PowersText()
 }
 
 // The outputs beside out.txt take the free column right of Label3 and
-// Label5, above Label4. Both boxes are unchecked at every start: the program
+// Label5, above Label4. The boxes are unchecked at every start: the program
 // keeps no state, and a user's own out.xlsx or out.svg must not vanish unasked.
 void SetUpOutputs(TForm1& form)
 {
@@ -93,11 +93,30 @@ void SetUpOutputs(TForm1& form)
     form.ComboBox1->setGeometry(596, 260, 110, 21);
     form.ComboBox1->addItems({Text("ansicht.netz"), Text("ansicht.zielscheibe")});
     form.ComboBox1->setToolTip(Text("ansicht.tipp"));
-    form.ComboBox1->setEnabled(false);
-    form.Label6->setEnabled(false);
-    // The row from 284 to 305 stays free for one more output's box.
-    SetUpLabel(form.Label7, {448, 308, 289, 27}, Cream, Text("zusatz.hilfe"), true);
+    form.CheckBox3->setGeometry(448, 284, 289, 21);
+    form.CheckBox3->setToolTip(Text("uebersicht.tipp"));
+    // The title below its box, in line with the view; left empty, the grey
+    // default is the one the run takes.
+    form.Label8->setGeometry(467, 310, 128, 17);
+    form.Label8->setBuddy(form.Edit5);
+    SetUpEdit(form.Edit5, {596, 308, 141, 21}, QString(), Text("uebersicht.titel.tipp"));
+    form.Edit5->setPlaceholderText(QString::fromUtf8(kUebersichtTitel));
+    // The note gave its place to the title; left of the button it still
+    // precedes the press.
+    SetUpLabel(form.Label7, {448, 375, 184, 40}, Cream, Text("zusatz.hilfe"), true);
     form.Label7->setToolTip(Text("namen.tipp"));
+
+    // The overview draws the sociogram too, so the view serves both boxes.
+    const auto enableChoices = [&form] {
+        const bool drawn = form.CheckBox2->isChecked() || form.CheckBox3->isChecked();
+        form.ComboBox1->setEnabled(drawn);
+        form.Label6->setEnabled(drawn);
+        form.Edit5->setEnabled(form.CheckBox3->isChecked());
+        form.Label8->setEnabled(form.CheckBox3->isChecked());
+    };
+    QObject::connect(form.CheckBox2, &QCheckBox::toggled, &form, enableChoices);
+    QObject::connect(form.CheckBox3, &QCheckBox::toggled, &form, enableChoices);
+    enableChoices();
 }
 
 QString Title() { return QString::fromStdString(ProgramTitle(QCoreApplication::applicationFilePath().toStdString())); }
@@ -137,7 +156,10 @@ TForm1::TForm1(QWidget* parent)
       CheckBox2(new QCheckBox(Text("soziogramm.marke") + u' ' + Text("soziogramm.dateien"), this)),
       Label6(new QLabel(Text("ansicht.marke") + u':', this)),
       ComboBox1(new QComboBox(this)),
-      Label7(new QLabel(this))
+      Label7(new QLabel(this)),
+      CheckBox3(new QCheckBox(Text("uebersicht.marke") + u' ' + Text("uebersicht.datei"), this)),
+      Label8(new QLabel(Text("uebersicht.titel.marke") + u':', this)),
+      Edit5(new QLineEdit(this))
 {
     setWindowTitle(Text("titel"));
     move(242, 178);
@@ -171,6 +193,8 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Edit4, CheckBox1);
     setTabOrder(CheckBox1, CheckBox2);
     setTabOrder(CheckBox2, ComboBox1);
+    setTabOrder(ComboBox1, CheckBox3);
+    setTabOrder(CheckBox3, Edit5);
     Button1->setFocus();
 
     showFailure = [this](const QString& title, const QString& text) {
@@ -182,10 +206,6 @@ TForm1::TForm1(QWidget* parent)
 
     // Connected after the initial texts, so the parameter texts start empty.
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool checked) {
-        ComboBox1->setEnabled(checked);
-        Label6->setEnabled(checked);
-    });
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) { Edit1Change(text); });
     connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& text) { Edit2Change(text); });
     connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& text) { Edit3Change(text); });
@@ -206,9 +226,12 @@ void TForm1::Button1Click()
             if (CheckBox2->isChecked()) {
                 zusaetze.soziogramm = "out.svg";
                 zusaetze.soziogrammpdf = "out.pdf";
-                zusaetze.soziogrammart =
-                    ComboBox1->currentIndex() == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz;
             }
+            if (CheckBox3->isChecked()) {
+                zusaetze.uebersicht = "uebersicht.pdf";
+                zusaetze.titel = Edit5->text().toStdString();
+            }
+            zusaetze.soziogrammart = ComboBox1->currentIndex() == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz;
             notSquare_ = false;
             run(texte_, zusaetze);
         }

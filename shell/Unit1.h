@@ -36,6 +36,9 @@ public:
     QLabel* const Label6;        // names the sociogram's view
     QComboBox* const ComboBox1;  // the sociogram's view
     QLabel* const Label7;        // what the names file does for those outputs
+    QCheckBox* const CheckBox3;  // the class overview uebersicht.pdf, in the sociogram's view
+    QLabel* const Label8;        // names the overview's title
+    QLineEdit* const Edit5;      // the overview's title; empty: the default title
 
     void Button1Click();
     void Edit1Change(const QString& text);

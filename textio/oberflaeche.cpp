@@ -39,7 +39,8 @@ constexpr std::array kTexte{
     Texteintrag{"trennzeichen.tipp", "Default = ;"},
     Texteintrag{"ok", "o.k."},
     Texteintrag{"zusatz.hilfe",
-                "Mit namen.txt neben in.txt (ein Name je Zeile) tragen Arbeitsmappe und Soziogramm die Namen."},
+                "Mit namen.txt neben in.txt (ein Name je Zeile) tragen Arbeitsmappe, Soziogramm und Übersicht die "
+                "Namen."},
     Texteintrag{"namen.tipp",
                 "namen.txt: ein Name je Zeile, in der Reihenfolge der Matrix. Arbeitsmappe und Soziogramm zeigen die "
                 "Namen, out.txt bleibt, wie es ist."},
@@ -58,6 +59,17 @@ constexpr std::array kTexte{
     Texteintrag{"ansicht.tipp",
                 "Netz: nach den Beziehungen angeordnet, jede Clique des Berichts für sich; Zielscheibe: die am "
                 "häufigsten Gewählten in der Mitte"},
+    Texteintrag{"uebersicht.marke", "Klassenübersicht"},
+    Texteintrag{"uebersicht.datei", "(uebersicht.pdf)"},
+    Texteintrag{"uebersicht.tipp",
+                "Zwei A4-Seiten zum Ausdrucken. Seite 1: der Titel und das Soziogramm in der gewählten Ansicht. "
+                "Seite 2 (bei einer großen Klasse auch weitere): alle Personen nach Namen, wie oft sie gewählt, "
+                "abgelehnt und gegenseitig gewählt werden, ihre Untergruppe und ihre Statusgruppen, darunter eine "
+                "kurze Lesehilfe"},
+    Texteintrag{"uebersicht.titel.marke", "Titel"},
+    Texteintrag{"uebersicht.titel.tipp",
+                "Steht oben auf Seite 1 der Übersicht, z.B. Klasse 7b, März 2027; leer gilt der grau vorgeschlagene "
+                "Titel"},
 };
 
 void JsonText(std::string& out, std::string_view text)

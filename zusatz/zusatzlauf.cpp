@@ -84,7 +84,7 @@ void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Z
         satz.schreiben(zusaetze.status, StatusCsv(ergebnis));
     if (!lage.empty())
         satz.schreiben(zusaetze.uebersicht,
-                       UebersichtZeichnen(ergebnis, beschreibung, lage, zusaetze.titel.empty() ? "Klassen\u00FCbersicht" : zusaetze.titel));
+                       UebersichtZeichnen(ergebnis, beschreibung, lage, zusaetze.titel.empty() ? kUebersichtTitel : zusaetze.titel));
 }
 
 }  // namespace

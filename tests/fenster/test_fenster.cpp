@@ -45,8 +45,8 @@ void WriteFile(const QString& name, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// The report the command-line front end writes for the same input.
-QByteArray CliReport(const QByteArray& input, const QStringList& arguments)
+// A file the command-line front end writes for the same input; by default the report.
+QByteArray CliReport(const QByteArray& input, const QStringList& arguments, const QString& file = QStringLiteral("out.txt"))
 {
     QTemporaryDir folder;
     if (!input.isEmpty())
@@ -55,7 +55,23 @@ QByteArray CliReport(const QByteArray& input, const QStringList& arguments)
     cli.start(QStringLiteral(QUARVELIN_CLI), QStringList{QStringLiteral("-C"), folder.path()} + arguments);
     if (!cli.waitForFinished(60000))
         qWarning("quarvelin-cli did not finish");
-    return ReadFile(folder.filePath(QStringLiteral("out.txt")));
+    return ReadFile(folder.filePath(file));
+}
+
+// What pdfinfo says about a PDF in the current folder: "Pages" to its value.
+std::map<QString, QString> PdfInfo(const QString& name)
+{
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("/usr/bin/pdfinfo"), {name});
+    if (!pdfinfo.waitForFinished(60000) || pdfinfo.exitCode() != 0)
+        return {};
+    std::map<QString, QString> info;
+    for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split(u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0)
+            info[line.left(colon)] = line.mid(colon + 1).trimmed();
+    }
+    return info;
 }
 
 // Types into an edit as a user would; "\b" stands for the backspace key.
@@ -117,6 +133,13 @@ private slots:
     void checkedSociogramBoxDrawsWhatTheCommandLineDraws();
     void viewOfTheSociogramIsChosenBesideTheBox();
     void namesFileBesideInTxtIsCheckedBeforeTheRun();
+
+    void choicesFollowTheBoxes_data();
+    void choicesFollowTheBoxes();
+    void overviewBoxAsksForUebersichtPdf_data();
+    void overviewBoxAsksForUebersichtPdf();
+    void checkedOverviewBoxWritesWhatTheCommandLineWrites_data();
+    void checkedOverviewBoxWritesWhatTheCommandLineWrites();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -198,6 +221,7 @@ void TestFenster::extrasTakeOnlyFreeRoom()
 {
     TForm1 form;
     form.CheckBox2->setChecked(true);
+    form.CheckBox3->setChecked(true);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const std::pair<const char*, const QWidget*> originals[] = {
@@ -208,20 +232,28 @@ void TestFenster::extrasTakeOnlyFreeRoom()
                                                              {"CheckBox2", form.CheckBox2},
                                                              {"Label6", form.Label6},
                                                              {"ComboBox1", form.ComboBox1},
-                                                             {"Label7", form.Label7}};
-    // One more output's box will need a row of its own in the same column.
+                                                             {"Label7", form.Label7},
+                                                             {"CheckBox3", form.CheckBox3},
+                                                             {"Label8", form.Label8},
+                                                             {"Edit5", form.Edit5}};
+    // The row kept free in the column for one more output's box holds the overview's.
     const QRect room(448, 284, 289, 21);
+    QCOMPARE(form.CheckBox3->geometry(), room);
     for (const auto& [name, extra] : extras) {
         const QRect place = extra->geometry();
         QVERIFY2(extra->isVisible() && form.rect().contains(place), name);
-        QVERIFY2(extra->sizeHint().width() <= place.width(), name);
-        QVERIFY2(!place.intersects(room), name);
+        // A wrapped text needs its height at the width it has, no more.
+        if (extra->hasHeightForWidth())
+            QVERIFY2(extra->heightForWidth(place.width()) <= place.height(), name);
+        else
+            QVERIFY2(extra->sizeHint().width() <= place.width(), name);
+        QVERIFY2(extra == form.CheckBox3 || !place.intersects(room), name);
         for (const auto& [originalName, original] : originals)
             QVERIFY2(!place.intersects(original->geometry()),
                      qPrintable(QStringLiteral("%1 covers %2").arg(name, originalName)));
         for (const auto& [otherName, other] : extras)
             QVERIFY2(other == extra || !place.intersects(other->geometry()), otherName);
-        QVERIFY2(!extra->toolTip().isEmpty() || extra == form.Label6, name);
+        QVERIFY2(!extra->toolTip().isEmpty() || extra == form.Label6 || extra == form.Label8, name);
     }
     QVERIFY(form.rect().contains(room));
 }
@@ -229,7 +261,7 @@ void TestFenster::extrasTakeOnlyFreeRoom()
 void TestFenster::labelTextFitsItsBox_data()
 {
     QTest::addColumn<int>("label");
-    for (int label = 1; label <= 7; ++label)
+    for (int label = 1; label <= 8; ++label)
         QTest::addRow("Label%d", label) << label;
 }
 
@@ -238,7 +270,8 @@ void TestFenster::labelTextFitsItsBox()
     QFETCH(int, label);
     TForm1 form;
     const std::map<int, QLabel*> labels{
-        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5}, {6, form.Label6}, {7, form.Label7}};
+        {1, form.Label1}, {2, form.Label2}, {3, form.Label3}, {4, form.Label4}, {5, form.Label5},
+        {6, form.Label6}, {7, form.Label7}, {8, form.Label8}};
     const QLabel* const shown = labels.at(label);
 
     const QRect box = shown->contentsRect();
@@ -299,12 +332,17 @@ void TestFenster::keyboardOrderStartsAtTheButton()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), form.Button1);
 
-    // The view of the sociogram takes its turn only while the box is checked.
-    for (const bool ankreuzen : {false, true}) {
-        form.CheckBox2->setChecked(ankreuzen);
+    // The view takes its turn only while the sociogram's or the overview's
+    // box is checked, the title only with the overview's.
+    for (const auto& [soziogramm, uebersicht] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        form.CheckBox2->setChecked(soziogramm);
+        form.CheckBox3->setChecked(uebersicht);
         QList<const QWidget*> order{form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.CheckBox1, form.CheckBox2};
-        if (ankreuzen)
+        if (soziogramm || uebersicht)
             order.append(form.ComboBox1);
+        order.append(form.CheckBox3);
+        if (uebersicht)
+            order.append(form.Edit5);
         order.append(form.Button1);
         for (const QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -328,6 +366,10 @@ void TestFenster::helpTextsReadAsGerman()
     // The outputs beside out.txt and the names file are explained beside their boxes.
     QVERIFY(form.Label7->text().contains(QStringLiteral("namen.txt neben in.txt")));
     QVERIFY(form.CheckBox2->toolTip().contains(QStringLiteral("jede Untergruppe in eigener Farbe")));
+    // The overview's tooltip says what each of its two pages holds.
+    for (const QString& teil : {QStringLiteral("Zwei A4-Seiten"), QStringLiteral("Seite 1: der Titel und das Soziogramm"),
+                                QStringLiteral("Seite 2"), QStringLiteral("alle Personen nach Namen")})
+        QVERIFY2(form.CheckBox3->toolTip().contains(teil), qPrintable(teil));
     QCOMPARE(form.Label2->text(), QStringLiteral("Ideen für die Weiterentwicklung dieses Programms können Sie schicken "
                                                  "an quarvelin@example.org"));
     QVERIFY(form.Label5->text().contains(QStringLiteral("mit x^k gewichtet - im Fall")));
@@ -338,8 +380,9 @@ void TestFenster::returnPressesOk_data()
 {
     QTest::addColumn<int>("widget");
     QTest::addColumn<int>("key");
-    const char* const names[] = {"Edit1", "Edit2", "Edit3", "Edit4", "CheckBox1", "CheckBox2", "ComboBox1", "Button1"};
-    for (int widget = 0; widget < 8; ++widget) {
+    const char* const names[] = {"Edit1",     "Edit2",     "Edit3",     "Edit4", "CheckBox1",
+                                 "CheckBox2", "ComboBox1", "CheckBox3", "Edit5", "Button1"};
+    for (int widget = 0; widget < 10; ++widget) {
         QTest::addRow("Return in %s", names[widget]) << widget << int(Qt::Key_Return);
         QTest::addRow("Enter in %s", names[widget]) << widget << int(Qt::Key_Enter);
     }
@@ -358,10 +401,11 @@ void TestFenster::returnPressesOk()
     QStringList displays;
     form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
     form.CheckBox2->setChecked(true);
+    form.CheckBox3->setChecked(true);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QWidget* const widgets[] = {form.Edit1,     form.Edit2,     form.Edit3,     form.Edit4,
-                                form.CheckBox1, form.CheckBox2, form.ComboBox1, form.Button1};
+    QWidget* const widgets[] = {form.Edit1,     form.Edit2,     form.Edit3,     form.Edit4,  form.CheckBox1,
+                                form.CheckBox2, form.ComboBox1, form.CheckBox3, form.Edit5, form.Button1};
     QWidget* const focus = widgets[widget];
     focus->setFocus();
     QCOMPARE(QApplication::focusWidget(), focus);
@@ -373,6 +417,7 @@ void TestFenster::returnPressesOk()
     // Return only presses; it ticks no box and picks no other view.
     QVERIFY(!form.CheckBox1->isChecked());
     QVERIFY(form.CheckBox2->isChecked());
+    QVERIFY(form.CheckBox3->isChecked());
     QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Netz"));
 }
 
@@ -884,6 +929,165 @@ void TestFenster::namesFileBesideInTxtIsCheckedBeforeTheRun()
     QCOMPARE(displays.size(), 1);
     QVERIFY(!form.isVisible());
     QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(Cycle3, {}));
+}
+
+void TestFenster::choicesFollowTheBoxes_data()
+{
+    QTest::addColumn<bool>("soziogramm");
+    QTest::addColumn<bool>("uebersicht");
+    QTest::newRow("neither box") << false << false;
+    QTest::newRow("the sociogram's box") << true << false;
+    QTest::newRow("the overview's box") << false << true;
+    QTest::newRow("both boxes") << true << true;
+}
+
+void TestFenster::choicesFollowTheBoxes()
+{
+    QFETCH(bool, soziogramm);
+    QFETCH(bool, uebersicht);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (soziogramm)
+        QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    if (uebersicht)
+        QTest::mouseClick(form.CheckBox3, Qt::LeftButton);
+    QCOMPARE(form.CheckBox2->isChecked(), soziogramm);
+    QCOMPARE(form.CheckBox3->isChecked(), uebersicht);
+    // The overview draws the sociogram as well, in the same view.
+    QCOMPARE(form.ComboBox1->isEnabled(), soziogramm || uebersicht);
+    QCOMPARE(form.Label6->isEnabled(), soziogramm || uebersicht);
+    QCOMPARE(form.Edit5->isEnabled(), uebersicht);
+    QCOMPARE(form.Label8->isEnabled(), uebersicht);
+}
+
+void TestFenster::overviewBoxAsksForUebersichtPdf_data()
+{
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("zielscheibe");
+    QTest::addColumn<bool>("untick");
+    QTest::addColumn<QString>("uebersicht");
+    QTest::addColumn<QByteArray>("titel");
+
+    const QString none;
+    const QString file = QStringLiteral("uebersicht.pdf");
+    QTest::newRow("unticked") << false << none << false << false << none << QByteArray();
+    QTest::newRow("ticked, the title left empty") << true << none << false << false << file << QByteArray();
+    QTest::newRow("ticked, a title typed") << true << QStringLiteral("Klasse 7b, März 2027") << false << false << file
+                                           << QByteArray("Klasse 7b, M\xC3\xA4rz 2027");
+    QTest::newRow("ticked, the target view without the sociogram") << true << none << true << false << file
+                                                                   << QByteArray();
+    QTest::newRow("a title typed, then unticked") << true << QStringLiteral("7b") << false << true << none
+                                                  << QByteArray();
+}
+
+void TestFenster::overviewBoxAsksForUebersichtPdf()
+{
+    QFETCH(bool, tick);
+    QFETCH(QString, keys);
+    QFETCH(bool, zielscheibe);
+    QFETCH(bool, untick);
+    QFETCH(QString, uebersicht);
+    QFETCH(QByteArray, titel);
+
+    TForm1 form;
+    QCOMPARE(form.CheckBox3->text(), QStringLiteral("Klassenübersicht (uebersicht.pdf)"));
+    QVERIFY(!form.CheckBox3->isChecked());
+    QCOMPARE(form.Edit5->text(), QString());
+    QCOMPARE(form.Edit5->placeholderText(), QStringLiteral("Klassenübersicht"));
+    std::optional<Zusatzausgaben> received;
+    form.run = [&](const Parametertexte&, const Zusatzausgaben& zusaetze) { received = zusaetze; };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (tick)
+        QTest::mouseClick(form.CheckBox3, Qt::LeftButton);
+    if (!keys.isEmpty())
+        Type(form.Edit5, keys);
+    if (zielscheibe) {
+        form.ComboBox1->setFocus();
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+    }
+    if (untick)
+        QTest::mouseClick(form.CheckBox3, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QVERIFY(received);
+    QCOMPARE(QString::fromStdString(received->uebersicht), uebersicht);
+    QCOMPARE(QByteArray::fromStdString(received->titel), titel);
+    QVERIFY(received->soziogrammart == (zielscheibe ? Soziogrammart::Zielscheibe : Soziogrammart::Netz));
+    QVERIFY(received->soziogramm.empty() && received->soziogrammpdf.empty() && received->arbeitsmappe.empty());
+}
+
+void TestFenster::checkedOverviewBoxWritesWhatTheCommandLineWrites_data()
+{
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("zielscheibe");
+    QTest::addColumn<QByteArray>("own");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("title");
+
+    const QString none;
+    QTest::newRow("unticked writes none") << false << none << false << QByteArray() << QStringList() << none;
+    QTest::newRow("unticked, a user's own file stays")
+        << false << none << false << QByteArray("eigene Übersicht") << QStringList() << none;
+    QTest::newRow("ticked, the default title in the network view")
+        << true << none << false << QByteArray("eigene Übersicht")
+        << QStringList{QStringLiteral("--uebersicht"), QStringLiteral("uebersicht.pdf")}
+        << QStringLiteral("Klassenübersicht");
+    QTest::newRow("ticked, a title of its own in the target view")
+        << true << QStringLiteral("Klasse 7b, März 2027") << true << QByteArray()
+        << QStringList{QStringLiteral("--uebersicht"), QStringLiteral("uebersicht.pdf"), QStringLiteral("--titel"),
+                       QStringLiteral("Klasse 7b, März 2027"), QStringLiteral("--soziogramm-art"),
+                       QStringLiteral("zielscheibe")}
+        << QStringLiteral("Klasse 7b, März 2027");
+}
+
+void TestFenster::checkedOverviewBoxWritesWhatTheCommandLineWrites()
+{
+    QFETCH(bool, tick);
+    QFETCH(QString, keys);
+    QFETCH(bool, zielscheibe);
+    QFETCH(QByteArray, own);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, title);
+
+    const QString file = QStringLiteral("uebersicht.pdf");
+    if (!own.isEmpty())
+        WriteFile(file, own);
+    TForm1 form;
+    QStringList displays;
+    form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (tick)
+        QTest::mouseClick(form.CheckBox3, Qt::LeftButton);
+    if (!keys.isEmpty())
+        Type(form.Edit5, keys);
+    if (zielscheibe) {
+        form.ComboBox1->setFocus();
+        QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+    }
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(displays, QStringList());
+    QVERIFY(!form.isVisible());
+
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(Cycle3, {}));
+    // The sociogram's own files come only with its box.
+    QVERIFY(!QFile::exists(QStringLiteral("out.svg")) && !QFile::exists(QStringLiteral("out.pdf")));
+    if (!tick) {
+        QCOMPARE(QFile::exists(file), !own.isEmpty());
+        QCOMPARE(ReadFile(file), own);
+        return;
+    }
+    const QByteArray pdf = ReadFile(file);
+    QCOMPARE(pdf, CliReport(Cycle3, arguments, file));
+    QVERIFY(pdf.startsWith("%PDF-"));
+    const std::map<QString, QString> info = PdfInfo(file);
+    QVERIFY2(!info.empty(), "pdfinfo read no uebersicht.pdf");
+    QCOMPARE(info.at(QStringLiteral("Pages")), QStringLiteral("2"));
+    QCOMPARE(info.at(QStringLiteral("Title")), title);
 }
 
 QTEST_MAIN(TestFenster)

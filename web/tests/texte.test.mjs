@@ -42,8 +42,9 @@ const ORTE = [
   ['#ok', 'text', 'ok'],
 ];
 // The window's own: its help names the files of its folder, the page has
-// files chosen instead.
-const NUR_IM_FENSTER = ['beschreibung', 'kontakt', 'zusatz.hilfe', 'soziogramm.dateien'];
+// files chosen instead; the overview is the window's alone so far.
+const NUR_IM_FENSTER = ['beschreibung', 'kontakt', 'zusatz.hilfe', 'soziogramm.dateien', 'uebersicht.marke',
+  'uebersicht.datei', 'uebersicht.tipp', 'uebersicht.titel.marke', 'uebersicht.titel.tipp'];
 
 test('the page shows the texts of the table the window is built from', { skip: ohneTabelle }, async () => {
   assert.deepEqual([...new Set([...ORTE.map(([, , name]) => name), ...NUR_IM_FENSTER])].sort(),
