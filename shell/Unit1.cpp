@@ -100,7 +100,7 @@ void SetUpOutputs(TForm1& form)
     form.Label8->setGeometry(467, 310, 128, 17);
     form.Label8->setBuddy(form.Edit5);
     SetUpEdit(form.Edit5, {596, 308, 141, 21}, QString(), Text("uebersicht.titel.tipp"));
-    form.Edit5->setPlaceholderText(QString::fromUtf8(kUebersichtTitel));
+    form.Edit5->setPlaceholderText(Text("uebersicht.titel"));
     // The note gave its place to the title; left of the button it still
     // precedes the press.
     SetUpLabel(form.Label7, {448, 375, 184, 40}, Cream, Text("zusatz.hilfe"), true);
@@ -157,7 +157,7 @@ TForm1::TForm1(QWidget* parent)
       Label6(new QLabel(Text("ansicht.marke") + u':', this)),
       ComboBox1(new QComboBox(this)),
       Label7(new QLabel(this)),
-      CheckBox3(new QCheckBox(Text("uebersicht.marke") + u' ' + Text("uebersicht.datei"), this)),
+      CheckBox3(new QCheckBox(Text("uebersicht.titel") + u' ' + Text("uebersicht.datei"), this)),
       Label8(new QLabel(Text("uebersicht.titel.marke") + u':', this)),
       Edit5(new QLineEdit(this))
 {

@@ -312,3 +312,25 @@ TEST(Namensdatei, OutTxtIsTheSameWithNames)
 }
 
 }  // namespace
+
+// The order of a class list: case, umlauts and accents do not count, equal
+// names keep their numbers' order, no names keep the matrix's.
+TEST(Namensfolge, AsAClassListSorts)
+{
+    struct Fall {
+        std::vector<std::string> namen;
+        std::size_t n;
+        std::vector<std::size_t> folge;
+    };
+    const std::vector<Fall> faelle = {
+        {{"Ben", "anna", "Çelik", "Chiara"}, 4, {1, 0, 2, 3}},
+        {{"Özil", "Otto", "Olaf"}, 3, {2, 1, 0}},
+        {{"Öz", "Oz", "Ozan"}, 3, {0, 1, 2}},
+        {{"Strauß", "Strauss", "Straub"}, 3, {2, 0, 1}},
+        {{"Émile", "Emil", "Eva"}, 3, {1, 0, 2}},
+        {{"Tim", "tim", "Tim"}, 3, {0, 1, 2}},
+        {{}, 3, {0, 1, 2}},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(NachNamen(f.namen, f.n), f.folge) << (f.namen.empty() ? "" : f.namen.front());
+}

@@ -3,7 +3,9 @@
 #include "basis/fehlschlag.h"
 #include "textio/fehler.h"
 #include "textio/textfile.h"
+#include "textio/unicode.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -206,4 +208,20 @@ std::vector<std::string> NamenLesen(const std::string& datei)
     if (const std::optional<std::int32_t> personen = PersonenZaehlen("in.txt"))
         NamenAnzahlPruefen(namen, *personen, name);
     return namen;
+}
+
+std::vector<std::size_t> NachNamen(const std::vector<std::string>& namen, std::size_t n)
+{
+    std::vector<std::u32string> schluessel(n);
+    for (std::size_t i = 0; i < n && i < namen.size(); ++i) {
+        // Folded, then decomposed, so that an accent is a mark of its own and goes.
+        std::u32string zerlegt = Nfd(Gefaltet(Nfd(Utf8Dekodiert(namen[i]))));
+        std::erase_if(zerlegt, [](char32_t z) { return z >= 0x300 && z <= 0x36F; });
+        schluessel[i] = std::move(zerlegt);
+    }
+    std::vector<std::size_t> folge(n);
+    for (std::size_t i = 0; i < n; ++i)
+        folge[i] = i;
+    std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) { return schluessel[a] < schluessel[b]; });
+    return folge;
 }

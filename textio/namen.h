@@ -57,3 +57,8 @@ void NamenAnzahlPruefen(const std::vector<std::string>& namen, std::int32_t pers
 // their names text. Their number is checked against
 // the persons of in.txt when that count is known.
 std::vector<std::string> NamenLesen(const std::string& datei);
+
+// The persons 0 to n - 1 in the order of their names as a class list sorts
+// them: without case and accents (Ä with A, ß as ss), equal names by number;
+// in matrix order when there are no names.
+std::vector<std::size_t> NachNamen(const std::vector<std::string>& namen, std::size_t n);

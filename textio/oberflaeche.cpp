@@ -59,7 +59,6 @@ constexpr std::array kTexte{
     Texteintrag{"ansicht.tipp",
                 "Netz: nach den Beziehungen angeordnet, jede Clique des Berichts für sich; Zielscheibe: die am "
                 "häufigsten Gewählten in der Mitte"},
-    Texteintrag{"uebersicht.marke", "Klassenübersicht"},
     Texteintrag{"uebersicht.datei", "(uebersicht.pdf)"},
     Texteintrag{"uebersicht.tipp",
                 "Zwei A4-Seiten zum Ausdrucken. Seite 1: der Titel und das Soziogramm in der gewählten Ansicht. "
@@ -70,7 +69,40 @@ constexpr std::array kTexte{
     Texteintrag{"uebersicht.titel.tipp",
                 "Steht oben auf Seite 1 der Übersicht, z.B. Klasse 7b, März 2027; leer gilt der grau vorgeschlagene "
                 "Titel"},
+    // The status table of the page and the class overview, printed from the
+    // page or written as a PDF: headings, the overview's title and the lines
+    // on how to read its table.
+    Texteintrag{"spalte.nr", "Nr."},
+    Texteintrag{"spalte.name", "Name"},
+    Texteintrag{"spalte.gewaehlt", "gewählt"},
+    Texteintrag{"spalte.abgelehnt", "abgelehnt"},
+    Texteintrag{"spalte.gegenseitig", "gegenseitig"},
+    Texteintrag{"spalte.wahlen", "Wahlen"},
+    Texteintrag{"spalte.ablehnungen", "Ablehnungen"},
+    Texteintrag{"spalte.untergruppe", "Untergruppe"},
+    Texteintrag{"spalte.coiedodge", "Status (Coie/Dodge)"},
+    Texteintrag{"spalte.newcombbukowski", "Status (Newcomb/Bukowski)"},
+    Texteintrag{"status.titel", "Status der Personen"},
+    Texteintrag{"uebersicht.titel", "Klassenübersicht"},
+    Texteintrag{"uebersicht.tabelle", "Personen nach Namen"},
+    Texteintrag{"lesehilfe.zahlen",
+                "gewählt: wie viele andere diese Person wählen; abgelehnt: wie viele sie ablehnen; gegenseitig: wie "
+                "viele ihrer Wahlen erwidert werden."},
+    Texteintrag{"lesehilfe.untergruppe",
+                "Untergruppe: Personen, die untereinander mehr Wahlen austauschen als mit den übrigen; „–“ heißt: in "
+                "keiner."},
+    Texteintrag{"lesehilfe.status",
+                "Die beiden Status teilen nach Wahlen und Ablehnungen ein (beliebt, abgelehnt, unbeachtet, kontrovers, "
+                "durchschnittlich); sie beschreiben die Stellung in der Gruppe, nicht die Person."},
+    Texteintrag{"lesehilfe.bild",
+                "Auf Seite 1 ist jede Person eine Form mit ihrem Namen; Pfeile sind Wahlen, rote gestrichelte Linien "
+                "Ablehnungen, in der Mitte stehen die Meistgewählten."},
+    Texteintrag{"lesehilfe.momentaufnahme",
+                "Eine einzelne Befragung ist eine Momentaufnahme: Beziehungen ändern sich, darum die Ergebnisse im "
+                "Gespräch prüfen und die Befragung später wiederholen."},
 };
+
+}  // namespace
 
 void JsonText(std::string& out, std::string_view text)
 {
@@ -89,8 +121,6 @@ void JsonText(std::string& out, std::string_view text)
     }
     out += '"';
 }
-
-}  // namespace
 
 std::span<const Texteintrag> Oberflaechentexte() { return kTexte; }
 

@@ -5,6 +5,7 @@
 
 #include "run/fortschritt.h"
 #include "textio/fehler.h"
+#include "textio/namen.h"
 #include "textio/oberflaeche.h"
 #include "textio/umwandlung.h"
 #include "zusatz/arbeitsmappe.h"
@@ -19,12 +20,15 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 std::string meldung;
 std::optional<Laufergebnis> letztes;
 std::string dot;
+std::string statusjson;
 
 // The worker's Module.onFortschritt posts the report to the page.
 EM_JS(void, fortschrittmelden, (const char* schritt, int laenge, double erledigt, double gesamt), {
@@ -46,6 +50,25 @@ void fortschrittweitergeben()
         fortschrittmelden(schritt.data(), static_cast<int>(schritt.size()), static_cast<double>(erledigt),
                           static_cast<double>(gesamt));
     });
+}
+
+// One person's counts, subgroup and status groups as a JSON object; the
+// groups are "" when the class has no status.
+void personJson(std::string& json, const Laufergebnis& e, std::size_t p)
+{
+    const Personenstatus& s = e.status.personen[p];
+    json += "{\"nr\":" + std::to_string(p + 1) + ",\"name\":";
+    JsonText(json, p < e.namen.size() ? e.namen[p] : "");
+    const std::pair<const char*, std::int32_t> zahlen[] = {
+        {"gewaehlt", s.gewaehlt}, {"abgelehnt", s.abgelehnt}, {"gegenseitig", s.gegenseitig}, {"wahlen", s.wahlen},
+        {"ablehnungen", s.ablehnungen}, {"untergruppe", p < e.untergruppen.size() ? e.untergruppen[p] : 0}};
+    for (const auto& [name, zahl] : zahlen)
+        json += std::string(",\"") + name + "\":" + std::to_string(zahl);
+    json += ",\"coiedodge\":";
+    JsonText(json, Statusname(s.coiedodge));
+    json += ",\"newcombbukowski\":";
+    JsonText(json, Statusname(s.newcombbukowski));
+    json += '}';
 }
 
 }  // namespace
@@ -105,6 +128,31 @@ EMSCRIPTEN_KEEPALIVE const char* quarvelin_soziogramm_dot(int art)
     if (letztes && letztes->art == Berichtsart::Vollstaendig)
         dot = SoziogrammDot(*letztes, art == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz);
     return dot.c_str();
+}
+
+// The last run's status of each person as JSON: {"ohnestatus": the line why
+// the class has none or "", "namen": whether it has names, "personen": one
+// object per person in matrix order, "nachnamen": the persons' indices in
+// the order of their names}; empty when the last run has no whole report.
+EMSCRIPTEN_KEEPALIVE const char* quarvelin_status_json()
+{
+    statusjson.clear();
+    if (!letztes || letztes->art != Berichtsart::Vollstaendig)
+        return statusjson.c_str();
+    const Laufergebnis& e = *letztes;
+    statusjson = "{\"ohnestatus\":";
+    JsonText(statusjson, e.status.ohnestatus);
+    statusjson += std::string(",\"namen\":") + (e.namen.empty() ? "false" : "true") + ",\"personen\":[";
+    for (std::size_t p = 0; p < e.status.personen.size(); ++p) {
+        statusjson += p == 0 ? "" : ",";
+        personJson(statusjson, e, p);
+    }
+    statusjson += "],\"nachnamen\":[";
+    const std::vector<std::size_t> folge = NachNamen(e.namen, e.status.personen.size());
+    for (std::size_t i = 0; i < folge.size(); ++i)
+        statusjson += (i == 0 ? "" : ",") + std::to_string(folge[i]);
+    statusjson += "]}";
+    return statusjson.c_str();
 }
 
 // The texts the page shares with the window, as one JSON object: the page's

@@ -4,6 +4,8 @@
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
+#include "textio/namen.h"
+#include "textio/oberflaeche.h"
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
@@ -71,52 +73,20 @@ std::string nameoder(const Laufergebnis& e, std::size_t i)
     return i < e.namen.size() && !e.namen[i].empty() ? e.namen[i] : "Person " + std::to_string(i + 1);
 }
 
-// A name as it sorts: umlauts as their vowels, ß as ss, without case; the
-// same on every system, whatever its locale.
-std::string sortierschluessel(std::string_view name)
-{
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFaltungen = {
-        {{"\u00C4", "a"}, {"\u00E4", "a"}, {"\u00D6", "o"}, {"\u00F6", "o"}, {"\u00DC", "u"}, {"\u00FC", "u"}, {"\u00DF", "ss"}}};
-    std::string schluessel;
-    for (std::size_t i = 0; i < name.size();) {
-        const auto faltung = std::find_if(kFaltungen.begin(), kFaltungen.end(),
-                                          [&](const auto& f) { return name.substr(i, f.first.size()) == f.first; });
-        if (faltung != kFaltungen.end()) {
-            schluessel += faltung->second;
-            i += faltung->first.size();
-        } else {
-            schluessel += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-            ++i;
-        }
-    }
-    return schluessel;
-}
-
-std::vector<std::size_t> nachnamen(const Laufergebnis& e)
-{
-    std::vector<std::size_t> folge(static_cast<std::size_t>(e.n));
-    for (std::size_t i = 0; i < folge.size(); ++i)
-        folge[i] = i;
-    std::stable_sort(folge.begin(), folge.end(), [&](std::size_t a, std::size_t b) {
-        return sortierschluessel(nameoder(e, a)) < sortierschluessel(nameoder(e, b));
-    });
-    return folge;
-}
-
 struct Spalte {
-    std::string_view kopf;
+    std::string_view kopf;  // the heading's name in the texts of the window and the page
     double breite;
     PangoAlignment ausrichtung;
 };
 // Widths in points, together the page's width inside its margins.
-constexpr std::array<Spalte, 8> kSpalten = {{{"Nr.", 22, PANGO_ALIGN_RIGHT},
-                                             {"Name", 92, PANGO_ALIGN_LEFT},
-                                             {"gew\u00E4hlt", 48, PANGO_ALIGN_RIGHT},
-                                             {"abgelehnt", 56, PANGO_ALIGN_RIGHT},
-                                             {"gegenseitig", 66, PANGO_ALIGN_RIGHT},
-                                             {"Untergruppe", 71, PANGO_ALIGN_RIGHT},
-                                             {"Status (Coie/Dodge)", 92, PANGO_ALIGN_LEFT},
-                                             {"Status (Newcomb/Bukowski)", 92, PANGO_ALIGN_LEFT}}};
+constexpr std::array<Spalte, 8> kSpalten = {{{"spalte.nr", 22, PANGO_ALIGN_RIGHT},
+                                             {"spalte.name", 92, PANGO_ALIGN_LEFT},
+                                             {"spalte.gewaehlt", 48, PANGO_ALIGN_RIGHT},
+                                             {"spalte.abgelehnt", 56, PANGO_ALIGN_RIGHT},
+                                             {"spalte.gegenseitig", 66, PANGO_ALIGN_RIGHT},
+                                             {"spalte.untergruppe", 71, PANGO_ALIGN_RIGHT},
+                                             {"spalte.coiedodge", 92, PANGO_ALIGN_LEFT},
+                                             {"spalte.newcombbukowski", 92, PANGO_ALIGN_LEFT}}};
 
 std::array<std::string, 8> zeile(const Laufergebnis& e, std::size_t i)
 {
@@ -139,30 +109,21 @@ void tabellenzeile(cairo_t* cr, const std::array<std::string, 8>& zellen, double
     }
 }
 
-constexpr std::array<std::string_view, 5> kLesehilfe = {
-    "gew\u00E4hlt: wie viele andere diese Person w\u00E4hlen; abgelehnt: wie viele sie ablehnen; "
-    "gegenseitig: wie viele ihrer Wahlen erwidert werden.",
-    "Untergruppe: Personen, die untereinander mehr Wahlen austauschen als mit den \u00FCbrigen; "
-    "\u201E\u2013\u201C hei\u00DFt: in keiner.",
-    "Die beiden Status teilen nach Wahlen und Ablehnungen ein (beliebt, abgelehnt, unbeachtet, kontrovers, "
-    "durchschnittlich); sie beschreiben die Stellung in der Gruppe, nicht die Person.",
-    "Auf Seite 1 ist jede Person eine Form mit ihrem Namen; Pfeile sind Wahlen, rote gestrichelte Linien "
-    "Ablehnungen, in der Mitte stehen die Meistgew\u00E4hlten.",
-    "Eine einzelne Befragung ist eine Momentaufnahme: Beziehungen \u00E4ndern sich, darum die Ergebnisse "
-    "im Gespr\u00E4ch pr\u00FCfen und die Befragung sp\u00E4ter wiederholen.",
-};
+// The lines on how to read the table, as the page prints them too.
+constexpr std::array<std::string_view, 5> kLesehilfe = {"lesehilfe.zahlen", "lesehilfe.untergruppe", "lesehilfe.status",
+                                                        "lesehilfe.bild", "lesehilfe.momentaufnahme"};
 
 // The table, continued on further pages for a class too large for one.
 void tabellenseiten(cairo_t* cr, const Laufergebnis& e)
 {
-    const std::vector<std::size_t> folge = nachnamen(e);
+    const std::vector<std::size_t> folge = NachNamen(e.namen, static_cast<std::size_t>(e.n));
     const double breite = kA4Breite - 2.0 * kSeitenrand;
     std::size_t naechste = 0;
     do {
         double y = kSeitenrand;
-        y += schreiben(cr, "Personen nach Namen", kSeitenrand, y, 13.0, true) + 6.0;
+        y += schreiben(cr, Oberflaechentext("uebersicht.tabelle"), kSeitenrand, y, 13.0, true) + 6.0;
         std::array<std::string, 8> koepfe;
-        std::transform(kSpalten.begin(), kSpalten.end(), koepfe.begin(), [](const Spalte& s) { return std::string(s.kopf); });
+        std::transform(kSpalten.begin(), kSpalten.end(), koepfe.begin(), [](const Spalte& s) { return std::string(Oberflaechentext(s.kopf)); });
         tabellenzeile(cr, koepfe, y, true);
         y += 2.0 * kZeilenhoehe;
         const double fuss = kA4Hoehe - kSeitenrand - 9.0 * kZeilenhoehe;
@@ -173,7 +134,7 @@ void tabellenseiten(cairo_t* cr, const Laufergebnis& e)
             if (!e.status.ohnestatus.empty())
                 y += schreiben(cr, e.status.ohnestatus, kSeitenrand, y, kTabellengroesse, false, breite) + 4.0;
             for (const std::string_view z : kLesehilfe)
-                y += schreiben(cr, z, kSeitenrand, y, kTabellengroesse, false, breite) + 3.0;
+                y += schreiben(cr, Oberflaechentext(z), kSeitenrand, y, kTabellengroesse, false, breite) + 3.0;
         }
         cairo_show_page(cr);
     } while (naechste < folge.size());

@@ -7,6 +7,7 @@
 
 #include "textio/fehler.h"
 #include "textio/namen.h"
+#include "textio/oberflaeche.h"
 #include "textio/textfile.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void ausgabenschreiben(Ausgabensatz& satz, const Laufergebnis& ergebnis, const Z
         satz.schreiben(zusaetze.status, StatusCsv(ergebnis));
     if (!lage.empty())
         satz.schreiben(zusaetze.uebersicht,
-                       UebersichtZeichnen(ergebnis, beschreibung, lage, zusaetze.titel.empty() ? kUebersichtTitel : zusaetze.titel));
+                       UebersichtZeichnen(ergebnis, beschreibung, lage, zusaetze.titel.empty() ? std::string(Oberflaechentext("uebersicht.titel")) : zusaetze.titel));
 }
 
 }  // namespace

@@ -11,9 +11,6 @@
 #include <string>
 #include <string_view>
 
-// The overview's title when none is given.
-inline constexpr char kUebersichtTitel[] = "Klassen\u00FCbersicht";
-
 struct Zusatzausgaben {
     std::string arbeitsmappe;  // file of the workbook (.xlsx); empty: none
     std::string soziogramm;    // file of the sociogram (.svg, .png, .pdf or .dot); empty: none
@@ -21,7 +18,7 @@ struct Zusatzausgaben {
     Soziogrammart soziogrammart = Soziogrammart::Netz;
     std::string status;        // file of the status table (.csv); empty: none
     std::string uebersicht;    // file of the class overview (.pdf, two A4 pages); empty: none
-    std::string titel;         // the overview's title; empty: kUebersichtTitel
+    std::string titel;         // the overview's title; empty: the texts' "uebersicht.titel"
     std::string namen;  // the names file; empty: namen.txt of the run's folder, if there is one
     bool warten = false;  // another run in the folder: wait for it (the window) rather than fail at once
 };

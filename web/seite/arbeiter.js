@@ -1,7 +1,7 @@
 // The worker: the page builds it from its own text, the core (QuarvelinKern)
 // and Graphviz (Viz) before this part, so the page stays responsive while a
 // run computes. Each request (ARTEN) gets one answer of the same run.
-import { ANTWORT, ARTEN, kernStarten, laufen, mappeMitBild, soziogrammDot } from './kern.js';
+import { ANTWORT, ARTEN, kernStarten, laufen, mappeMitBild, soziogrammDot, statusJson } from './kern.js';
 
 // The run whose request is being handled, for its progress reports.
 let lauf = 0;
@@ -24,7 +24,8 @@ async function zeichnen(dot) {
 // Each request's handling: its answer and the files that move with it.
 const bearbeitung = {
   [ARTEN.lauf]: async (auftrag) => {
-    const ergebnis = laufen(await kernBereit, auftrag);
+    const kern = await kernBereit;
+    const ergebnis = { ...laufen(kern, auftrag), status: statusJson(kern) };
     return [ergebnis, [ergebnis.bericht, ergebnis.arbeitsmappe]];
   },
   [ARTEN.zeichnen]: async ({ ansicht }) => {

@@ -7,7 +7,7 @@
 export const ARTEN = Object.freeze({
   lauf: 'lauf', // page -> worker: in.txt, namen.txt, the texts; answered by ergebnis
   fortschritt: 'fortschritt', // worker -> page while a run computes
-  ergebnis: 'ergebnis', // the run's message, out.txt and out.xlsx
+  ergebnis: 'ergebnis', // the run's message, out.txt, out.xlsx and the status of each person
   zeichnen: 'zeichnen', // page -> worker: lay the run's sociogram out; answered by bild
   bild: 'bild', // the sociogram as SVG, empty when there is no network to draw
   mappe: 'mappe', // page -> worker: the picture as PNG; answered by arbeitsmappe
@@ -109,4 +109,10 @@ export function mappeMitBild(kern, png) {
   } finally {
     kern._free(zeiger);
   }
+}
+
+// The last run's status of each person as the module's JSON text (see
+// quarvelin_status_json); empty when that run has no whole report.
+export function statusJson(kern) {
+  return kern.UTF8ToString(kern._quarvelin_status_json());
 }

@@ -1,6 +1,8 @@
 // The page: chooses the files, takes the parameter texts as typed, hands the
 // run to a worker and offers what it wrote. It computes nothing itself.
 import { ANTWORT, ARTEN } from './kern.js';
+import { statusZeigen, uebersichtAnbieten } from './status.js';
+import { bildgroesseEinrichten } from './bildgroesse.js';
 
 const $ = (id) => document.getElementById(id);
 const formular = $('formular');
@@ -117,6 +119,8 @@ function zuruecksetzen() {
   $('ergebnis').hidden = true;
   $('soziogramm').hidden = true;
   $('bild').replaceChildren();
+  statusZeigen('');
+  uebersichtAnbieten(false);
   for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken'])
     $(id).parentElement.hidden = true;
 }
@@ -185,8 +189,11 @@ function bildEinsetzen(svgText, svg) {
   svg.setAttribute('aria-label', 'Soziogramm des Netzes');
   $('bild').replaceChildren(svg);
   $('soziogramm').hidden = false;
-  anbieten('bild-svg', adresse(svgText, 'image/svg+xml'));
+  const url = adresse(svgText, 'image/svg+xml');
+  anbieten('bild-svg', url);
+  bildgroesseEinrichten(svg, url);
   $('bild-drucken').parentElement.hidden = false;
+  uebersichtAnbieten(true);
 }
 
 // The run's sociogram shown and offered. Returns the workbook to offer, with
@@ -237,6 +244,7 @@ async function durchfuehren(lauf, signal) {
   if (ergebnis.bericht)
     anbieten('out-txt', adresse(ergebnis.bericht, 'text/plain'));
   $('ergebnis').hidden = !ergebnis.bericht;
+  statusZeigen(ergebnis.status);
   if (ergebnis.meldung !== null) {
     $('schritt').textContent = 'Abgebrochen.';
     return;

@@ -56,9 +56,10 @@ function deutscheUmgebung() {
   return deutsch;
 }
 
-// The same run by the native CLI: its out.txt (and out.xlsx) and its message
-// on standard error. sprache 'de' gives the decimal comma.
-export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null, ansicht = null } = {}) {
+// The same run by the native CLI: its out.txt (and out.xlsx, the status
+// table) and its message on standard error. sprache 'de' gives the decimal comma.
+export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null, ansicht = null,
+  statustabelle = false } = {}) {
   const ordner = mkdtempSync(join(tmpdir(), 'quarvelin-cli-'));
   try {
     writeFileSync(join(ordner, 'in.txt'), eingabe);
@@ -71,11 +72,13 @@ export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = fal
       args.push('--arbeitsmappe', 'out.xlsx');
     if (ansicht)
       args.push('--soziogramm', 'out.dot', '--soziogramm-art', ansicht);
+    if (statustabelle)
+      args.push('--status', 'status.csv');
     const umgebung = sprache === 'de' ? { ...deutscheUmgebung(), LC_ALL: 'de_DE.UTF-8' } : { LC_ALL: 'C.UTF-8' };
     const r = spawnSync(cli, args, { env: { ...process.env, ...umgebung }, encoding: 'buffer' });
     const datei = (name) => (existsSync(join(ordner, name)) ? readFileSync(join(ordner, name)) : null);
     return { status: r.status, stderr: r.stderr.toString('utf8'), bericht: datei('out.txt'),
-      arbeitsmappe: datei('out.xlsx'), dot: datei('out.dot') };
+      arbeitsmappe: datei('out.xlsx'), dot: datei('out.dot'), statustabelle: datei('status.csv') };
   } finally {
     rmSync(ordner, { recursive: true, force: true });
   }

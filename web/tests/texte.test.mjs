@@ -16,7 +16,7 @@ const tabelle = existsSync(ausgabe) ? JSON.parse(execFileSync(ausgabe, { encodin
 const ohneTabelle = !tabelle && `no ${ausgabe}`;
 
 // Where the page shows a text of the table: the element, and whether its
-// text, the beginning of its text or its tooltip.
+// text, the beginning of its text, its tooltip or its value.
 const ORTE = [
   ['title', 'text', 'titel'],
   ['p.einleitung', 'anfang', 'einleitung'],
@@ -40,10 +40,19 @@ const ORTE = [
   ['label:has(> input[value="netz"])', 'text', 'ansicht.netz'],
   ['label:has(> input[value="zielscheibe"])', 'text', 'ansicht.zielscheibe'],
   ['#ok', 'text', 'ok'],
+  ['#status-titel', 'text', 'status.titel'],
+  ...['nr', 'name', 'gewaehlt', 'abgelehnt', 'gegenseitig', 'wahlen', 'ablehnungen', 'untergruppe', 'coiedodge',
+    'newcombbukowski'].map((spalte) => [`#status-tabelle th[data-spalte="${spalte}"]`, 'text', `spalte.${spalte}`]),
+  ...['nr', 'name', 'gewaehlt', 'abgelehnt', 'gegenseitig', 'untergruppe', 'coiedodge', 'newcombbukowski']
+    .map((spalte, i) => [`#uebersicht-tabelle th:nth-child(${i + 1})`, 'text', `spalte.${spalte}`]),
+  ['#titel', 'wert', 'uebersicht.titel'],
+  ['#uebersicht-seite2 > h2', 'text', 'uebersicht.tabelle'],
+  ...['zahlen', 'untergruppe', 'status', 'bild', 'momentaufnahme']
+    .map((zeile, i) => [`#uebersicht-seite2 > p:nth-of-type(${i + 2})`, 'text', `lesehilfe.${zeile}`]),
 ];
 // The window's own: its help names the files of its folder, the page has
 // files chosen instead; the overview is the window's alone so far.
-const NUR_IM_FENSTER = ['beschreibung', 'kontakt', 'zusatz.hilfe', 'soziogramm.dateien', 'uebersicht.marke',
+const NUR_IM_FENSTER = ['beschreibung', 'kontakt', 'zusatz.hilfe', 'soziogramm.dateien',
   'uebersicht.datei', 'uebersicht.tipp', 'uebersicht.titel.marke', 'uebersicht.titel.tipp'];
 
 test('the page shows the texts of the table the window is built from', { skip: ohneTabelle }, async () => {
@@ -54,8 +63,8 @@ test('the page shows the texts of the table the window is built from', { skip: o
     const seite = await browser.kontext.newPage();
     await seite.goto(pathToFileURL(seiteDatei).href);
     for (const [ort, art, name] of ORTE) {
-      const gezeigt = await seite.$eval(ort, (element, tipp) => (tipp ? element.title : element.textContent.trim()),
-        art === 'tipp');
+      const gezeigt = await seite.$eval(ort, (element, wie) => ({ tipp: element.title, wert: element.value })[wie]
+        ?? element.textContent.trim(), art);
       assert.equal(art === 'anfang' ? gezeigt.slice(0, tabelle[name].length) : gezeigt, tabelle[name], `${ort} (${name})`);
     }
   } finally {
@@ -64,7 +73,8 @@ test('the page shows the texts of the table the window is built from', { skip: o
 });
 
 test('no source of the page or the window holds a text of the table a second time', { skip: ohneTabelle }, () => {
-  const quellen = ['web/seite/seite.html', 'web/seite/seite.js', 'web/seite/arbeiter.js', 'shell/Unit1.cpp'];
+  const quellen = ['web/seite/seite.html', 'web/seite/seite.js', 'web/seite/arbeiter.js', 'web/seite/status.js',
+    'web/seite/bildgroesse.js', 'shell/Unit1.cpp'];
   const inHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
   for (const datei of quellen) {
     const quelle = readFileSync(join(oben, datei), 'utf8');
