@@ -39,10 +39,9 @@ std::string dezimal(double wert)
 // in front, so that it stays text.
 std::string zelle(std::string_view name)
 {
-    std::string s;
-    if (!name.empty() && std::string_view("=+-@").find(name.front()) != std::string_view::npos)
-        s = "'";
-    s += name;
+    const bool formel = !name.empty() && std::string_view("=+-@").find(name.front()) != std::string_view::npos;
+    std::string s(formel ? 1 : 0, '\'');
+    s.append(name.data(), name.size());
     if (s.find_first_of(";\"\r\n") == std::string::npos)
         return s;
     std::string zitiert = "\"";
