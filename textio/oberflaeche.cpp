@@ -1,8 +1,9 @@
 #include "textio/oberflaeche.h"
 
+#include "textio/json.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -59,24 +60,6 @@ constexpr std::array kTexte{
                 "Netz: nach den Beziehungen angeordnet, jede Clique des Berichts für sich; Zielscheibe: die am "
                 "häufigsten Gewählten in der Mitte"},
 };
-
-void JsonText(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 }  // namespace
 

@@ -27,15 +27,20 @@ const texte = JSON.parse(instanz.UTF8ToString(instanz._quarvelin_oberflaechentex
 const html = (text) => text.replace(/[&<>"]/g, (z) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[z]);
 
 // The scripts are ES modules, kern.js shared with the Node tests. A page
-// opened from disk loads no module by address, so a script's import of
-// kern.js becomes kern.js itself in a function of its own, which hands over
-// what it exports; each script is strict in a function of its own as well.
+// opened from disk loads no module by address, so a script's import of a
+// module beside it becomes that module itself in a function of its own,
+// which hands over what it exports; each script is strict in a function of
+// its own as well.
+function aufgeloest(name) {
+  return lesen(join(hier, name)).replace(/^import (\{[^}]*\}) from '\.\/([\w-]+\.js)';$/gm, (_, namen, datei) => {
+    const text = aufgeloest(datei);
+    const exporte = [...text.matchAll(/^export (?:const|let|function|async function) (\w+)/gm)].map((t) => t[1]);
+    return `const ${namen} = (() => {\n${text.replace(/^export /gm, '')}\nreturn { ${exporte.join(', ')} };\n})();`;
+  });
+}
+
 function modul(name) {
-  let kern = lesen(join(hier, 'kern.js'));
-  const exporte = [...kern.matchAll(/^export (?:const|let|function|async function) (\w+)/gm)].map((t) => t[1]);
-  kern = kern.replace(/^export /gm, '');
-  const skript = lesen(join(hier, name)).replace(/^import (\{[^}]*\}) from '\.\/kern\.js';$/m,
-    (_, namen) => `const ${namen} = (() => {\n${kern}\nreturn { ${exporte.join(', ')} };\n})();`);
+  const skript = aufgeloest(name);
   if (/^(?:import|export)\b/m.test(skript))
     throw new Error(`${name}: ein import oder export, den bauen.mjs nicht auflöst`);
   return roh(name, `(() => {\n'use strict';\n${skript}\n})();\n`);

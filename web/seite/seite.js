@@ -1,6 +1,7 @@
 // The page: chooses the files, takes the parameter texts as typed, hands the
 // run to a worker and offers what it wrote. It computes nothing itself.
 import { ANTWORT, ARTEN } from './kern.js';
+import { fragebogenAuftrag, fragebogenDesLaufs, fragebogenEinrichten, fragebogenGewaehlt } from './fragebogen.js';
 
 const $ = (id) => document.getElementById(id);
 const formular = $('formular');
@@ -64,8 +65,10 @@ function empfangen(n) {
 }
 
 // One request of run lauf to the worker, answered with the kind ANTWORT names.
+// A request still waiting (a check of the questionnaire) is replaced.
 function anfragen(lauf, art, daten, bytes = []) {
   arbeiter ??= arbeiterStarten();
+  offen?.ablehnen(new Error('Eine neuere Anfrage ersetzt diese.'));
   return new Promise((loesen, ablehnen) => {
     offen = { lauf, erwartet: ANTWORT[art], loesen, ablehnen };
     arbeiter.postMessage({ art, lauf, ...daten }, bytes.filter(Boolean));
@@ -77,9 +80,9 @@ function dateiNehmen(feld, datei) {
   $(`${feld}-name`).textContent = datei ? datei.name : (feld === 'eingabe' ? 'noch keine Datei gewählt' : 'keine Namen');
 }
 
-function ablageEinrichten(ablage) {
-  const feld = ablage.dataset.fuer;
-  $(feld).addEventListener('change', (e) => dateiNehmen(feld, e.target.files[0] || null));
+// nehmen(datei) takes the file chosen or dropped, null when none is chosen.
+function ablageEinrichten(ablage, nehmen) {
+  ablage.querySelector('input[type="file"]').addEventListener('change', (e) => nehmen(e.target.files[0] || null));
   ablage.addEventListener('dragover', (e) => {
     e.preventDefault();
     ablage.classList.add('ziel');
@@ -89,7 +92,7 @@ function ablageEinrichten(ablage) {
     e.preventDefault();
     ablage.classList.remove('ziel');
     if (e.dataTransfer.files.length > 0)
-      dateiNehmen(feld, e.dataTransfer.files[0]);
+      nehmen(e.dataTransfer.files[0]);
   });
 }
 
@@ -117,7 +120,7 @@ function zuruecksetzen() {
   $('ergebnis').hidden = true;
   $('soziogramm').hidden = true;
   $('bild').replaceChildren();
-  for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken'])
+  for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken', 'fb-in-txt', 'fb-namen-txt', 'fb-csv'])
     $(id).parentElement.hidden = true;
 }
 
@@ -218,24 +221,51 @@ async function soziogrammZeigen(lauf, signal, ansicht, mappe) {
   return { mappe: antwort.arbeitsmappe, fehlt: false };
 }
 
+// The run's input: in.txt and namen.txt as chosen, or the questionnaire's
+// CSV; { meldung } when there is none to run on.
+async function eingabenHolen(lauf) {
+  if (fragebogenGewaehlt())
+    return fragebogenAuftrag((auftrag) => anfragen(lauf, ARTEN.lesen, auftrag, [auftrag.bytes]));
+  if (!dateien.eingabe) {
+    $('eingabe').focus();
+    return { meldung: 'Bitte zuerst die Datei in.txt wählen.' };
+  }
+  const [eingabe, namen] = await Promise.all([dateien.eingabe.arrayBuffer(), dateien.namen?.arrayBuffer()]);
+  return { eingabe, namen };
+}
+
+// A run on the questionnaire offers its in.txt, namen.txt and CSV as well.
+function fragebogenAnbieten(ergebnis) {
+  anbieten('fb-in-txt', adresse(ergebnis.matrix, 'text/plain'));
+  anbieten('fb-namen-txt', adresse(ergebnis.namen, 'text/plain'));
+  anbieten('fb-csv', adresse(fragebogenDesLaufs(), 'text/csv'));
+}
+
 // One run: the report first, then the picture, then the workbook, which
 // takes the picture for its last sheet.
 async function durchfuehren(lauf, signal) {
   const wahl = { arbeitsmappe: formular.elements.arbeitsmappe.checked, soziogramm: formular.elements.soziogramm.checked,
     ansicht: formular.elements.ansicht.value };
-  const [eingabe, namen] = await Promise.all([dateien.eingabe.arrayBuffer(), dateien.namen?.arrayBuffer()]);
+  const eingaben = await eingabenHolen(lauf);
   signal.throwIfAborted();
+  if (eingaben.meldung) {
+    fehlerZeigen(eingaben.meldung);
+    $('schritt').textContent = '';
+    return;
+  }
   const ergebnis = await anfragen(lauf, ARTEN.lauf, {
-    eingabe, namen,
+    ...eingaben,
     texte: { gewicht: text('gewicht'), potenzen: text('potenzen'), trennzeichen: text('trennzeichen'),
       indgewicht: text('indgewicht') },
     dezimalzeichen: dezimalzeichen(),
     arbeitsmappe: wahl.arbeitsmappe,
-  }, [eingabe, namen]);
+  }, [eingaben.eingabe, eingaben.namen, eingaben.fragebogen]);
   if (ergebnis.meldung !== null)
     fehlerZeigen(ergebnis.meldung);
   if (ergebnis.bericht)
     anbieten('out-txt', adresse(ergebnis.bericht, 'text/plain'));
+  if (ergebnis.matrix)
+    fragebogenAnbieten(ergebnis);
   $('ergebnis').hidden = !ergebnis.bericht;
   if (ergebnis.meldung !== null) {
     $('schritt').textContent = 'Abgebrochen.';
@@ -257,11 +287,6 @@ async function starten(e) {
   if (laufend)
     return;
   zuruecksetzen();
-  if (!dateien.eingabe) {
-    fehlerZeigen('Bitte zuerst die Datei in.txt wählen.');
-    $('eingabe').focus();
-    return;
-  }
   const steuerung = new AbortController();
   laufend = steuerung;
   laufBeginnt();
@@ -293,8 +318,12 @@ function abbrechen() {
   $('ok').focus();
 }
 
-for (const ablage of document.querySelectorAll('.ablage'))
-  ablageEinrichten(ablage);
+for (const ablage of document.querySelectorAll('.ablage[data-fuer]'))
+  ablageEinrichten(ablage, (datei) => dateiNehmen(ablage.dataset.fuer, datei));
+fragebogenEinrichten({
+  leser: () => (laufend ? null : (auftrag) => anfragen(++laufNummer, ARTEN.lesen, auftrag, [auftrag.bytes])),
+  ablage: ablageEinrichten,
+});
 for (const name of ['gewicht', 'potenzen', 'trennzeichen', 'indgewicht'])
   formular.elements[name].addEventListener('input', () => bearbeitet.add(name));
 formular.addEventListener('submit', starten);
