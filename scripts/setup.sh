@@ -91,6 +91,7 @@ webtests() {
   node --test web/tests/kern.test.mjs
   node --test web/tests/seite.test.mjs
   node --test web/tests/texte.test.mjs
+  node --test web/tests/fragebogen.test.mjs
 }
 
 case "$mode" in

@@ -174,16 +174,17 @@ export async function fragebogenAuftrag(imLauf) {
 // table, a class list (namen.txt) the class alone; the reader's problems are
 // shown at their rows.
 async function dateiLaden(datei) {
-  const art = /\.csv$/i.test(datei.name) ? 'fragebogen' : 'namen';
-  const antwort = await lesen({ bytes: await datei.arrayBuffer(), datei: datei.name, art })?.catch(() => null);
-  if (!antwort) {
-    problemeZeigen([{ zeile: 0, meldung: `${datei.name}: bitte warten, bis die Berechnung fertig ist` }], () => -1);
+  const was = /\.csv$/i.test(datei.name) ? 'fragebogen' : 'namen';
+  const antwort = await lesen({ bytes: await datei.arrayBuffer(), datei: datei.name, was })
+    ?.catch((fehler) => ({ fehler })) ?? { fehler: new Error('bitte warten, bis die Berechnung fertig ist') };
+  if (antwort.fehler) {
+    problemeZeigen([{ zeile: 0, meldung: `${datei.name}: ${antwort.fehler.message}` }], () => -1);
     return;
   }
   $('fragebogen-datei-name').textContent = datei.name;
   if (antwort.namen.length > 0 || antwort.probleme.length === 0) {
     const werte = eintraege();
-    if (art === 'fragebogen') {
+    if (was === 'fragebogen') {
       const meiste = (was) => Math.max(0, ...antwort.zeilen.map((zeile) => zeile[was].length));
       // A file may give more than the fields offer; its counts widen them.
       for (const [name, n] of [['wahlen', Math.max(1, meiste('wahlen'))], ['ablehnungen', meiste('ablehnungen')]])
@@ -196,7 +197,7 @@ async function dateiLaden(datei) {
     }
     $('klassenliste').value = antwort.namen.join('\n');
     tabelleAufbauen(werte);
-    gespeichert = art === 'fragebogen' ? fragebogenText() : gespeichert;
+    gespeichert = was === 'fragebogen' ? fragebogenText() : gespeichert;
   }
   const personen = new Map(antwort.zeilen.map((zeile, p) => [zeile.zeile, p]));
   problemeZeigen(antwort.probleme, (zeile) => personen.get(zeile));

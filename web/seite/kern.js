@@ -107,16 +107,16 @@ export function laufen(kern, { eingabe = null, namen = null, fragebogen = null, 
   };
 }
 
-// What the reader makes of a questionnaire's bytes (art 'fragebogen') or of
-// a class list's, a names file (art 'namen'), datei naming it in the
+// What the reader makes of a questionnaire's bytes (was 'fragebogen') or of
+// a class list's, a names file (was 'namen'), datei naming it in the
 // messages: { namen, zeilen: [{ zeile, wahlen, ablehnungen }], uebergangen,
 // probleme: [{ zeile, meldung }] } (see textio/fragebogen.h); a class list
 // has no rows.
-export function fragebogenLesen(kern, { bytes, datei, art = 'fragebogen' }) {
+export function fragebogenLesen(kern, { bytes, datei, was = 'fragebogen' }) {
   const zeiger = kern._malloc(Math.max(bytes.byteLength, 1));
   try {
     kern.HEAPU8.set(new Uint8Array(bytes), zeiger);
-    return JSON.parse(kern.ccall(art === 'namen' ? 'quarvelin_namen' : 'quarvelin_fragebogen', 'string',
+    return JSON.parse(kern.ccall(was === 'namen' ? 'quarvelin_namen' : 'quarvelin_fragebogen', 'string',
       ['number', 'number', 'string'], [zeiger, bytes.byteLength, datei]));
   } finally {
     kern._free(zeiger);

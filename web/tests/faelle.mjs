@@ -57,14 +57,23 @@ function deutscheUmgebung() {
 }
 
 // The same run by the native CLI: its out.txt (and out.xlsx) and its message
-// on standard error. sprache 'de' gives the decimal comma.
-export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null, ansicht = null } = {}) {
+// on standard error. sprache 'de' gives the decimal comma. With fragebogen
+// (the bytes of fragebogen.csv) in place of eingabe, the run is --fragebogen
+// (with --wahlgewichte and --nur-umwandeln as asked), and in.txt and namen.txt
+// are what it left.
+export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null, ansicht = null,
+  fragebogen = null, wahlgewichte = 'gleich', nurUmwandeln = false } = {}) {
   const ordner = mkdtempSync(join(tmpdir(), 'quarvelin-cli-'));
   try {
-    writeFileSync(join(ordner, 'in.txt'), eingabe);
+    if (eingabe)
+      writeFileSync(join(ordner, 'in.txt'), eingabe);
     if (namen)
       writeFileSync(join(ordner, 'namen.txt'), namen);
     const args = ['-C', ordner];
+    if (fragebogen) {
+      writeFileSync(join(ordner, 'fragebogen.csv'), fragebogen);
+      args.push('--fragebogen', 'fragebogen.csv', '--wahlgewichte', wahlgewichte, ...(nurUmwandeln ? ['--nur-umwandeln'] : []));
+    }
     for (const [name, text] of Object.entries(texte))
       args.push(`--${name}`, text);
     if (arbeitsmappe)
@@ -75,7 +84,7 @@ export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = fal
     const r = spawnSync(cli, args, { env: { ...process.env, ...umgebung }, encoding: 'buffer' });
     const datei = (name) => (existsSync(join(ordner, name)) ? readFileSync(join(ordner, name)) : null);
     return { status: r.status, stderr: r.stderr.toString('utf8'), bericht: datei('out.txt'),
-      arbeitsmappe: datei('out.xlsx'), dot: datei('out.dot') };
+      arbeitsmappe: datei('out.xlsx'), dot: datei('out.dot'), matrix: datei('in.txt'), namen: datei('namen.txt') };
   } finally {
     rmSync(ordner, { recursive: true, force: true });
   }
