@@ -1,6 +1,7 @@
 // quarvelin-cli: the analysis without a window, for scripts and batches.
 
 #include "run/fortschritt.h"
+#include "textio/eingabehinweis.h"
 #include "textio/fehler.h"
 #include "textio/textfile.h"
 #include "textio/umwandlung.h"
@@ -113,6 +114,13 @@ int Ausgeben(std::string_view text)
     return 0;
 }
 
+// Why in.txt was not taken, on a line of its own; out.txt says only that it was not.
+void EingabehinweisAusgeben()
+{
+    if (const std::string hinweis = EingabehinweisZuDatei("in.txt"); !hinweis.empty())
+        std::fprintf(stderr, "%s\n", hinweis.c_str());
+}
+
 enum Option : int {
     kGewicht = 256,
     kPotenzen,
@@ -148,7 +156,9 @@ constexpr option kOptionen[] = {
 };
 
 // The run, its failure on standard error; a terminal shows its progress.
-int Lauf(const std::function<void()>& lauf)
+// With inTxt, the run reads in.txt: a failure to read a number there is
+// followed by the hint on where and why.
+int Lauf(const std::function<void()>& lauf, bool inTxt = false)
 {
     ReadDecimalSeparator();
     Fortschrittsanzeige anzeige;
@@ -156,7 +166,10 @@ int Lauf(const std::function<void()>& lauf)
         lauf();
     } catch (...) {
         anzeige.loeschen();
-        Melden(DisplayText(MessageOf(std::current_exception())));
+        const std::string meldung = MessageOf(std::current_exception());
+        Melden(DisplayText(meldung));
+        if (inTxt && IstLesefehler(meldung))
+            EingabehinweisAusgeben();
         return 1;
     }
     return 0;
@@ -291,5 +304,12 @@ int main(int argc, char** argv)
         return MitFragebogen(fragebogen, texte, zusaetze);
     if (const std::string fehler = ZusatzausgabenPruefen(zusaetze); !fehler.empty())
         return BadUsage(fehler);
-    return Lauf([&] { StatusHinweisen(zusaetze, AnalyseMitZusaetzen(texte, zusaetze)); });
+    return Lauf(
+        [&] {
+            const Laufergebnis ergebnis = AnalyseMitZusaetzen(texte, zusaetze);
+            StatusHinweisen(zusaetze, ergebnis);
+            if (ergebnis.art == Berichtsart::NichtQuadratisch)
+                EingabehinweisAusgeben();
+        },
+        true);
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "textio/eingabehinweis.h"
 #include "textio/fehler.h"
 #include "textio/oberflaeche.h"
 #include "textio/umwandlung.h"
@@ -99,6 +100,16 @@ void SetUpOutputs(TForm1& form)
     form.Label7->setToolTip(Text("namen.tipp"));
 }
 
+QString Title() { return QString::fromStdString(ProgramTitle(QCoreApplication::applicationFilePath().toStdString())); }
+
+// A box with one OK button; its text quotes parameter texts and in.txt as they are, markup included.
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 // The run may take a while; the cursor comes back on every way out of it.
 class BusyCursor {
 public:
@@ -163,10 +174,10 @@ TForm1::TForm1(QWidget* parent)
     Button1->setFocus();
 
     showFailure = [this](const QString& title, const QString& text) {
-        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
-        // The message quotes the parameter text as typed, markup included.
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        ShowBox(this, QMessageBox::Critical, title, text);
+    };
+    showNote = [this](const QString& title, const QString& text) {
+        ShowBox(this, QMessageBox::Information, title, text);
     };
 
     // Connected after the initial texts, so the parameter texts start empty.
@@ -198,16 +209,22 @@ void TForm1::Button1Click()
                 zusaetze.soziogrammart =
                     ComboBox1->currentIndex() == 1 ? Soziogrammart::Zielscheibe : Soziogrammart::Netz;
             }
+            notSquare_ = false;
             run(texte_, zusaetze);
         }
+        // out.txt says only that in.txt is not square; the note says why.
+        if (const std::string hinweis = notSquare_ ? EingabehinweisZuDatei("in.txt") : ""; !hinweis.empty())
+            showNote(Title(), QString::fromStdString(hinweis));
         close();
         return;
     } catch (...) {
         // Whatever ends the run, the user reads why in German.
         message = MessageOf(std::current_exception());
     }
-    const std::string title = ProgramTitle(QCoreApplication::applicationFilePath().toStdString());
-    showFailure(QString::fromStdString(title), QString::fromStdString(MitErklaerung(DisplayText(message))));
+    std::string text = MitErklaerung(DisplayText(message));
+    if (const std::string hinweis = IstLesefehler(message) ? EingabehinweisZuDatei("in.txt") : ""; !hinweis.empty())
+        text += "\n" + hinweis;
+    showFailure(Title(), QString::fromStdString(text));
 }
 
 void TForm1::Edit1Change(const QString& text) { texte_.gewicht = text.toStdString(); }

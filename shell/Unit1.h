@@ -43,12 +43,19 @@ public:
     void Edit3Change(const QString& text);
     void Edit4Change(const QString& text);
 
-    // The run that the button starts; tests put their own in its place.
-    std::function<void(const Parametertexte&, const Zusatzausgaben&)> run = AnalyseMitZusaetzen;
+    // The run that the button starts, noting whether it wrote the not-square
+    // text; tests put their own in its place.
+    std::function<void(const Parametertexte&, const Zusatzausgaben&)> run =
+        [this](const Parametertexte& texte, const Zusatzausgaben& zusaetze) {
+            notSquare_ = AnalyseMitZusaetzen(texte, zusaetze).art == Berichtsart::NichtQuadratisch;
+        };
 
     // Shows a failure of the run; by default a modal stop box with one OK
     // button. Tests capture the title and text here instead.
     std::function<void(const QString& title, const QString& text)> showFailure;
+    // Shows why in.txt is not square after the run wrote the not-square text,
+    // before the window closes; by default a modal information box.
+    std::function<void(const QString& title, const QString& text)> showNote;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -58,5 +65,6 @@ protected:
 
 private:
     Parametertexte texte_;
+    bool notSquare_ = false;  // the last run wrote the not-square text
     bool frameFitted_ = false;
 };

@@ -138,6 +138,59 @@ TEST(Kommandozeile, RunsInTheFolderOfMinusC)
     EXPECT_EQ(fehlt.fehler, "quarvelin-cli: Ordner " + (folder.path() / "fehlt").string() + ": Datei nicht gefunden.\n");
 }
 
+TEST(Kommandozeile, SaysWhyInTxtWasNotTaken)
+{
+    const std::string nichtQuadratisch =
+        "Sie haben nicht eine quadratische Matrix eingegeben\r\n"
+        "oder Ihre Matrix enth\xE4lt leere Zellen\r\n"
+        "oder Ihre Datei enth\xE4lt nach der Matrix leere Zellen oder andere (unsichtbare) Zeichen.\r\n"
+        "Beim Einf\xFCgen von Tabellen aus Excel steht z.B. am Schluss ein Absatzzeichen, das\r\n"
+        "gel\xF6scht werden muss.\r\n";
+    TempFolder ohne;
+    WriteBytes(ohne.path() / "in.txt", kDreiPersonen);
+    ASSERT_EQ(RunCli(ohne.path(), {}).status, 0);
+    const std::string quadrat = ReadBytes(ohne.path() / "out.txt");
+    struct Fall {
+        const char* name;
+        std::string eingabe;
+        std::vector<std::string> args;
+        int status;
+        std::string fehler;
+        std::string bericht;
+    };
+    const Fall faelle[] = {
+        {"a trailing line break", kDreiPersonen + "\r\n", {}, 0,
+         "in.txt endet mit einem Zeilenumbruch; ohne ihn wäre die Matrix quadratisch.\n", nichtQuadratisch},
+        {"a count that is not square", "1 0 1", {}, 0,
+         "in.txt enthält 3 Zahlen; 3 ist keine Quadratzahl (1 × 1 = 1, 2 × 2 = 4).\n", nichtQuadratisch},
+        {"semicolons", "0;1\r\n1;0", {}, 1,
+         "Ungültige numerische Eingabe.\nin.txt, Zeile 1: „0;1“ ist keine ganze Zahl; zwischen den Zahlen steht "
+         "„;“ statt eines Leerschlags.\n",
+         ""},
+        {"a letter on line 3", "0 1 0\r\n0 0 1\r\n1 O 0", {}, 1,
+         "Ungültige numerische Eingabe.\nin.txt, Zeile 3: „O“ ist keine ganze Zahl; darin steht der Buchstabe „O“.\n",
+         ""},
+        // Another failure comes before in.txt is read: in.txt is not its cause.
+        {"a weight that is no number", "0;1\r\n1;0", {"--gewicht", "abc"}, 1,
+         "'abc' ist kein gültiger Gleitkommawert.\n", ""},
+        {"a square matrix", kDreiPersonen, {}, 0, "", quadrat},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", fall.eingabe);
+        // Run from elsewhere: the hint reads the in.txt of -C's folder.
+        TempFolder anderswo;
+        std::vector<std::string> args{"-C", folder.path().string()};
+        args.insert(args.end(), fall.args.begin(), fall.args.end());
+        const CliErgebnis e = RunCli(anderswo.path(), args);
+        EXPECT_EQ(e.status, fall.status);
+        EXPECT_EQ(e.fehler, fall.fehler);
+        EXPECT_EQ(e.ausgabe, "");
+        EXPECT_EQ(ReadBytes(folder.path() / "out.txt"), fall.bericht);
+    }
+}
+
 TEST(Kommandozeile, OptionsAreTheWindowsParameterTexts)
 {
     TempFolder folder;

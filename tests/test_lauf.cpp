@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -63,22 +64,24 @@ TEST(Lauf, ReadingRulesDecideWhetherTheMatrixIsSquare)
         const char* name;
         std::string eingabe;
         bool gleichWieQuadrat;
+        std::string hinweis;  // on standard error, why in.txt is not square
     };
     const Fall faelle[] = {
-        {"line breaks between numbers do not matter", "1\r\n0\n0\t1", true},
-        {"a Ctrl-Z after the last digit ends the input", std::string("1 0 0 1\x1A"), true},
-        {"a Ctrl-Z in the middle hides the rest", std::string("1 0 0 1\x1A 5 6 7 8 9"), true},
-        {"hexadecimal and signed tokens", "$1 -0 0x0 +1", true},
-        {"a token of 33 digits is cut after 32", std::string(31, '0') + "10 0 1", true},
-        {"a trailing line break adds a 0", "1 0 0 1\r\n", false},
-        {"an empty file", "", false},
-        {"three numbers", "1 2 3", false},
+        {"line breaks between numbers do not matter", "1\r\n0\n0\t1", true, ""},
+        {"a Ctrl-Z after the last digit ends the input", std::string("1 0 0 1\x1A"), true, ""},
+        {"a Ctrl-Z in the middle hides the rest", std::string("1 0 0 1\x1A 5 6 7 8 9"), true, ""},
+        {"hexadecimal and signed tokens", "$1 -0 0x0 +1", true, ""},
+        {"a token of 33 digits is cut after 32", std::string(31, '0') + "10 0 1", true, ""},
+        {"a trailing line break adds a 0", "1 0 0 1\r\n", false,
+         "in.txt endet mit einem Zeilenumbruch; ohne ihn wäre die Matrix quadratisch.\n"},
+        {"an empty file", "", false, "in.txt enthält keine Zahl.\n"},
+        {"three numbers", "1 2 3", false, "in.txt enthält 3 Zahlen; 3 ist keine Quadratzahl (1 × 1 = 1, 2 × 2 = 4).\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const Lauf lauf = Analysieren(fall.eingabe);
         EXPECT_EQ(lauf.ergebnis.status, 0);
-        EXPECT_EQ(lauf.ergebnis.fehler, "");
+        EXPECT_EQ(lauf.ergebnis.fehler, fall.hinweis);
         EXPECT_EQ(lauf.ergebnis.ausgabe, "");
         EXPECT_EQ(lauf.bericht, fall.gleichWieQuadrat ? quadrat : kNichtQuadratisch);
     }
@@ -111,10 +114,23 @@ TEST(Lauf, FailuresEndTheRunWhereTheyHappen)
         {"weight text is not a number: before in.txt is read", "1 2 3", {"--gewicht", "abc"},
          "'abc' ist kein gültiger Gleitkommawert.", ""},
         {"weight beyond the double range", "1 0 0 1", {"--gewicht", "1e400"}, "Gleitkommaüberlauf.", ""},
-        {"a token that is not a whole number", "1 0 0 1.0", {}, "Ungültige numerische Eingabe.", ""},
-        {"a byte-order mark", "\xEF\xBB\xBF" "1 0 0 1", {}, "Ungültige numerische Eingabe.", ""},
-        {"a non-breaking space inside a token", "1 0\xA0" "0 1", {}, "Ungültige numerische Eingabe.", ""},
-        {"33 digits that do not fit", std::string(33, '7'), {}, "Ungültige numerische Eingabe.", ""},
+        // The reader's failure, then where and why on a line of its own.
+        {"a token that is not a whole number", "1 0 0 1.0", {},
+         "Ungültige numerische Eingabe.\nin.txt, Zeile 1: „1.0“ ist keine ganze Zahl; in.txt nimmt nur ganze Zahlen, "
+         "keine Dezimalzahlen.",
+         ""},
+        {"a byte-order mark", "\xEF\xBB\xBF" "1 0 0 1", {},
+         "Ungültige numerische Eingabe.\nin.txt, Zeile 1: „\uFEFF1“ ist keine ganze Zahl; am Anfang steht die "
+         "unsichtbare Kennung einer UTF-8-Datei (BOM), bitte ohne sie speichern.",
+         ""},
+        {"a non-breaking space inside a token", "1 0\xA0" "0 1", {},
+         "Ungültige numerische Eingabe.\nin.txt, Zeile 1: „0\u00A00“ ist keine ganze Zahl; darin steht ein "
+         "geschütztes Leerzeichen statt eines Leerschlags.",
+         ""},
+        {"33 digits that do not fit", std::string(33, '7'), {},
+         "Ungültige numerische Eingabe.\nin.txt, Zeile 1: „" + std::string(32, '7') +
+             "“ ist keine ganze Zahl; in.txt nimmt nur ganze Zahlen von -2147483648 bis 2147483647.",
+         ""},
         {"only blanks: one person, 1.5 divides by zero", " \r\n \r\n", {}, "Gleitkommadivision durch Null.",
          kKopf + "0.0000;    0.0000;   0.0000;1;"},
         {"number of powers typed back to n", kDreiPersonen, {"--potenzen", "n"},
@@ -252,7 +268,10 @@ TEST(Lauf, BinaryGarbageIsRefused)
             c = static_cast<char>(zufall());
         const Lauf lauf = Analysieren(muell);
         EXPECT_EQ(lauf.ergebnis.status, 1);
-        EXPECT_EQ(lauf.ergebnis.fehler, Meldung("Ungültige numerische Eingabe."));
+        // The message, then one line on the token where the reading stopped.
+        const std::string kopf = "Ungültige numerische Eingabe.\nin.txt, Zeile ";
+        EXPECT_EQ(lauf.ergebnis.fehler.substr(0, kopf.size()), kopf);
+        EXPECT_EQ(std::count(lauf.ergebnis.fehler.begin(), lauf.ergebnis.fehler.end(), '\n'), 2);
         EXPECT_EQ(lauf.bericht, "");
     }
 }
@@ -268,6 +287,8 @@ TEST(Lauf, HundredMegabytesThatAreNotSquare)
     const Lauf lauf = Analysieren(eingabe);
     EXPECT_EQ(lauf.ergebnis.status, 0) << lauf.ergebnis.fehler;
     EXPECT_EQ(lauf.bericht, kNichtQuadratisch);
+    EXPECT_EQ(lauf.ergebnis.fehler, "in.txt enthält 50000001 Zahlen; 50000001 ist keine Quadratzahl "
+                                    "(7071 × 7071 = 49999041, 7072 × 7072 = 50013184).\n");
 }
 
 }  // namespace

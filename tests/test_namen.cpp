@@ -283,12 +283,13 @@ TEST(Namensdatei, OutTxtIsTheSameWithNames)
         std::string eingabe;
         std::string namen;  // as namen.txt
         std::vector<std::string> args;
+        std::string fehler = "";  // standard error
     };
     const Fall faelle[] = {
         {"namen.txt beside in.txt", klasse, vierzehn, {}},
         {"--namen", klasse, "", {"--namen", "klasse.txt"}},
         // A matrix that is not square is the run's to report; the names are not counted.
-        {"not square", "1 0 1", "Anna\n", {}},
+        {"not square", "1 0 1", "Anna\n", {}, "in.txt enthält 3 Zahlen; 3 ist keine Quadratzahl (1 × 1 = 1, 2 × 2 = 4).\n"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -303,7 +304,7 @@ TEST(Namensdatei, OutTxtIsTheSameWithNames)
             WriteBytes(mit.path() / "namen.txt", fall.namen);
         const CliErgebnis e = RunCli(mit.path(), fall.args);
         EXPECT_EQ(e.status, 0) << e.fehler;
-        EXPECT_EQ(e.fehler, "");
+        EXPECT_EQ(e.fehler, fall.fehler);
         const std::string bericht = ReadBytes(mit.path() / "out.txt");
         EXPECT_FALSE(bericht.empty());
         EXPECT_EQ(bericht, ReadBytes(ohne.path() / "out.txt"));

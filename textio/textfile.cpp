@@ -1,5 +1,6 @@
 #include "textio/textfile.h"
 
+#include "textio/eingaberegeln.h"
 #include "textio/fehler.h"
 #include "basis/gleitkomma.h"
 #include "textio/umwandlung.h"
@@ -54,8 +55,6 @@ const Eingabetexte* eingabetexte = nullptr;
 bool laufsperreAktiv = false;
 bool aufSperreWarten = false;
 int gehalteneSperre = -1;
-
-constexpr char kCtrlZ = 0x1A;
 
 void SetPending(int error)
 {
@@ -161,8 +160,7 @@ int PeekByte()
 {
     if (!FillInput())
         return -1;
-    const char c = inputRecord.buffer[inputRecord.position];
-    return c == kCtrlZ ? -1 : static_cast<unsigned char>(c);
+    return Eingabebyte(inputRecord.buffer[inputRecord.position]);
 }
 
 bool HandOver(TextRecord& out)
@@ -308,21 +306,11 @@ std::int32_t ReadInteger()
             pendingCode = kNichtZumLesenGeoeffnet;
         return 0;
     }
-    int c = PeekByte();
-    while (c >= 0 && c <= 0x20) {
-        ++inputRecord.position;
-        c = PeekByte();
-    }
-    if (c < 0)
+    std::array<char, kTokenHoechstlaenge> token;
+    const std::size_t length = NaechstesToken(PeekByte, [] { ++inputRecord.position; }, token);
+    if (length == 0)
         return 0;
-    char token[32];
-    std::size_t length = 0;
-    while (c > 0x20 && length < sizeof token) {
-        token[length++] = static_cast<char>(c);
-        ++inputRecord.position;
-        c = PeekByte();
-    }
-    const auto value = ParseInteger(std::string_view(token, length));
+    const auto value = ParseInteger(std::string_view(token.data(), length));
     if (!value) {
         if (pendingCode == 0)
             pendingCode = kUngueltigeZahl;

@@ -109,6 +109,9 @@ private slots:
     void realRunWritesWhatTheCommandLineWrites();
     void restoredNStopsTheRunAfterCellOnePointFive();
     void newPressAfterAFailureStartsAnew();
+    void whyInTxtWasNotTakenIsShown_data();
+    void whyInTxtWasNotTakenIsShown();
+    void noteIsAnInformationBoxShownOnceTheReportIsWritten();
 
     void sociogramBoxAsksForOutSvgOnlyWhenChecked();
     void checkedSociogramBoxDrawsWhatTheCommandLineDraws();
@@ -612,6 +615,7 @@ void TestFenster::realRunWritesWhatTheCommandLineWrites()
     TForm1 form;
     QStringList displays;
     form.showFailure = [&](const QString&, const QString& text) { displays.append(text); };
+    form.showNote = [](const QString&, const QString&) {};  // whyInTxtWasNotTakenIsShown looks at it
     form.show();
     const std::pair<QLineEdit*, QString> typing[] = {
         {form.Edit1, keys1}, {form.Edit2, keys2}, {form.Edit3, keys3}, {form.Edit4, keys4}};
@@ -625,6 +629,87 @@ void TestFenster::realRunWritesWhatTheCommandLineWrites()
     QCOMPARE(form.isVisible(), !shown.isEmpty());
     QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(input, arguments));
     QCOMPARE(QFile::exists(QStringLiteral("out.txt")), !input.isEmpty());
+}
+
+void TestFenster::whyInTxtWasNotTakenIsShown_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("failure");
+
+    const QString none;
+    QTest::newRow("a trailing line break") << Cycle3 + "\r\n"
+                                           << QStringLiteral("in.txt endet mit einem Zeilenumbruch; ohne ihn wäre "
+                                                             "die Matrix quadratisch.")
+                                           << none;
+    QTest::newRow("a count that is not square")
+        << QByteArray("1 0 1") << QStringLiteral("in.txt enthält 3 Zahlen; 3 ist keine Quadratzahl (1 × 1 = 1, 2 × 2 = 4).")
+        << none;
+    QTest::newRow("semicolons") << QByteArray("0;1\r\n1;0") << none
+                                << QStringLiteral("Ungültige numerische Eingabe.\nin.txt, Zeile 1: „0;1“ ist keine "
+                                                  "ganze Zahl; zwischen den Zahlen steht „;“ statt eines Leerschlags.");
+    QTest::newRow("a square matrix") << Cycle3 << none << none;
+}
+
+void TestFenster::whyInTxtWasNotTakenIsShown()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, note);
+    QFETCH(QString, failure);
+    WriteFile(QStringLiteral("in.txt"), input);
+
+    TForm1 form;
+    QStringList notes;
+    QStringList failures;
+    form.showNote = [&](const QString& title, const QString& text) {
+        QCOMPARE(title, QStringLiteral("test_fenster"));
+        notes.append(text);
+    };
+    form.showFailure = [&](const QString&, const QString& text) { failures.append(text); };
+    form.show();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QCOMPARE(notes, note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+    QCOMPARE(form.isVisible(), !failure.isEmpty());
+    // The report stays what it was.
+    QCOMPARE(ReadFile(QStringLiteral("out.txt")), CliReport(input, {}));
+}
+
+void TestFenster::noteIsAnInformationBoxShownOnceTheReportIsWritten()
+{
+    const QByteArray input = Cycle3 + "\r\n";
+    WriteFile(QStringLiteral("in.txt"), input);
+    const QByteArray report = CliReport(input, {});
+    TForm1 form;
+    form.show();
+
+    struct {
+        bool seen = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QString title;
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        QByteArray report;  // out.txt while the box is open
+    } box;
+    QTimer::singleShot(0, &form, [&] {
+        auto* const shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        box = {true,          shown->icon(),       shown->standardButtons(), shown->windowTitle(),
+               shown->text(), shown->textFormat(), ReadFile(QStringLiteral("out.txt"))};
+        QTest::mouseClick(shown->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(box.seen);
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.title, QStringLiteral("test_fenster"));
+    QCOMPARE(box.text, QStringLiteral("in.txt endet mit einem Zeilenumbruch; ohne ihn wäre die Matrix quadratisch."));
+    QCOMPARE(box.format, Qt::PlainText);
+    QCOMPARE(box.report, report);
+    QVERIFY(!form.isVisible());
 }
 
 void TestFenster::restoredNStopsTheRunAfterCellOnePointFive()
@@ -672,7 +757,8 @@ void TestFenster::newPressAfterAFailureStartsAnew()
     WriteFile(QStringLiteral("in.txt"), "0 1 0\r\n0 x 1\r\n1 0 0");
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(displays, (QStringList{QStringLiteral("'n' ist kein gültiger Integerwert."),
-                                    QStringLiteral("Ungültige numerische Eingabe.")}));
+                                    QStringLiteral("Ungültige numerische Eingabe.\nin.txt, Zeile 2: „x“ ist keine "
+                                                   "ganze Zahl; nach „x“ fehlen die Ziffern.")}));
     QVERIFY(form.isVisible());
     QVERIFY(QFile::exists(QStringLiteral("out.txt")));
     QCOMPARE(ReadFile(QStringLiteral("out.txt")), QByteArray());
