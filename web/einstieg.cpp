@@ -5,6 +5,7 @@
 // (and the questionnaire's in.txt and namen.txt) from there.
 
 #include "run/fortschritt.h"
+#include "textio/eingabehinweis.h"
 #include "textio/fehler.h"
 #include "textio/fragebogen.h"
 #include "textio/json.h"
@@ -21,7 +22,9 @@
 
 #include <chrono>
 #include <exception>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,10 @@ std::string meldung;
 std::optional<Laufergebnis> letztes;
 std::string dot;
 std::string gelesen;
+// Why the last run did not take its in.txt: the hint on a report that says
+// the matrix is not square, and whether the trailing line breaks are why.
+std::string hinweis;
+bool kuerzbar = false;
 
 // The worker's Module.onFortschritt posts the report to the page.
 EM_JS(void, fortschrittmelden, (const char* schritt, int laenge, double erledigt, double gesamt), {
@@ -57,12 +64,28 @@ void fortschrittweitergeben()
     });
 }
 
+std::string DateiInhalt(const char* datei)
+{
+    std::ifstream ein(datei, std::ios::binary);
+    return {std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>()};
+}
+
+// The hint on in.txt of the run's folder as the CLI's second line after a
+// failed reading of a number; empty when there is none.
+std::string EingabehinweisZeile()
+{
+    const std::string zeile = EingabehinweisZuDatei("in.txt");
+    return zeile.empty() ? "" : "\n" + zeile;
+}
+
 // A run in ordner as lauf makes it, its failure in meldung as the CLI writes
 // it to standard error. Returns 0 when the run finished, 1 when it failed.
 int Laufen(const char* ordner, const char* dezimalzeichen, const std::function<std::optional<Laufergebnis>()>& lauf)
 {
     meldung.clear();
     letztes.reset();
+    hinweis.clear();
+    kuerzbar = false;
     SetDecimalSeparator(dezimalzeichen);
     fortschrittweitergeben();
     try {
@@ -70,7 +93,10 @@ int Laufen(const char* ordner, const char* dezimalzeichen, const std::function<s
             FailSystemError();
         letztes = lauf();
     } catch (...) {
-        meldung = MitErklaerung(DisplayText(MessageOf(std::current_exception())));
+        const std::string roh = MessageOf(std::current_exception());
+        meldung = MitErklaerung(DisplayText(roh));
+        if (IstLesefehler(roh))
+            meldung += EingabehinweisZeile();
     }
     SetFortschrittsmelder(nullptr);
     return meldung.empty() ? 0 : 1;
@@ -128,14 +154,32 @@ extern "C" {
 // Runs the analysis in ordner. Returns 0 when out.txt holds the report (or the
 // not-square text), 1 when the run failed: quarvelin_meldung then has the text
 // the CLI writes to standard error.
+// kuerzen: in.txt is taken without the blanks and line breaks after its last
+// number (the offer on a report that is not square because of them).
 EMSCRIPTEN_KEEPALIVE int quarvelin_lauf(const char* ordner, const char* gewicht, const char* potenzen,
                                         const char* trennzeichen, const char* indgewicht, const char* dezimalzeichen,
-                                        int arbeitsmappe)
+                                        int arbeitsmappe, int kuerzen)
 {
-    return Laufen(ordner, dezimalzeichen, [&]() -> std::optional<Laufergebnis> {
+    const int fehler = Laufen(ordner, dezimalzeichen, [&]() -> std::optional<Laufergebnis> {
+        if (kuerzen != 0) {
+            const std::string bytes = DateiInhalt("in.txt");
+            std::ofstream("in.txt", std::ios::binary | std::ios::trunc) << OhneZeilenumbruchAmEnde(bytes);
+        }
         return AnalyseMitZusaetzen({gewicht, potenzen, trennzeichen, indgewicht}, MitArbeitsmappe(arbeitsmappe));
     });
+    if (letztes && letztes->art == Berichtsart::NichtQuadratisch) {
+        const std::string bytes = DateiInhalt("in.txt");
+        hinweis = Eingabehinweis(bytes);
+        kuerzbar = QuadratischOhneZeilenumbruchAmEnde(bytes);
+    }
+    return fehler;
 }
+
+// The last run's hint when its report says that in.txt is not square; empty otherwise.
+EMSCRIPTEN_KEEPALIVE const char* quarvelin_hinweis() { return hinweis.c_str(); }
+
+// Whether that report is there only because of in.txt's trailing line breaks.
+EMSCRIPTEN_KEEPALIVE int quarvelin_kuerzbar() { return kuerzbar ? 1 : 0; }
 
 // The run on the questionnaire datei in ordner, as the CLI's --fragebogen
 // (rang: --wahlgewichte rang), which also leaves the questionnaire's in.txt

@@ -81,8 +81,10 @@ const TEXTARTEN = ['string', 'string', 'string', 'string', 'string', 'number'];
 // empty. meldung is null for a finished run; out.txt is there even when the
 // run failed after opening it, out.xlsx only when it finished; matrix and
 // namen are the questionnaire's in.txt and namen.txt once it was read.
+// hinweis says why a report says in.txt is not square, kuerzbar whether its
+// trailing line breaks are why; kuerzen runs on in.txt without them.
 export function laufen(kern, { eingabe = null, namen = null, fragebogen = null, wahlgewichte = 'gleich', texte = {},
-  dezimalzeichen = '.', arbeitsmappe = false }) {
+  dezimalzeichen = '.', arbeitsmappe = false, kuerzen = false }) {
   const ordner = neuerOrdner(kern);
   const textwerte = [texte.gewicht ?? '', texte.potenzen ?? '', texte.trennzeichen ?? '', texte.indgewicht ?? '',
     dezimalzeichen, arbeitsmappe ? 1 : 0];
@@ -95,7 +97,8 @@ export function laufen(kern, { eingabe = null, namen = null, fragebogen = null, 
     kern.FS.writeFile(`${ordner}/in.txt`, new Uint8Array(eingabe));
     if (namen)
       kern.FS.writeFile(`${ordner}/namen.txt`, new Uint8Array(namen));
-    fehler = kern.ccall('quarvelin_lauf', 'number', ['string', ...TEXTARTEN], [ordner, ...textwerte]);
+    fehler = kern.ccall('quarvelin_lauf', 'number', ['string', ...TEXTARTEN, 'number'],
+      [ordner, ...textwerte, kuerzen ? 1 : 0]);
   }
   const dateien = abholen(kern, ordner, 'out.txt', 'out.xlsx', ...(fragebogen ? ['in.txt', 'namen.txt'] : []));
   return {
@@ -104,6 +107,8 @@ export function laufen(kern, { eingabe = null, namen = null, fragebogen = null, 
     arbeitsmappe: fehler ? null : dateien.get('out.xlsx') ?? null,
     matrix: dateien.get('in.txt') ?? null,
     namen: dateien.get('namen.txt') ?? null,
+    hinweis: kern.UTF8ToString(kern._quarvelin_hinweis()),
+    kuerzbar: kern._quarvelin_kuerzbar() === 1,
   };
 }
 

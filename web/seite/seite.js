@@ -120,7 +120,7 @@ function zuruecksetzen() {
   $('ergebnis').hidden = true;
   $('soziogramm').hidden = true;
   $('bild').replaceChildren();
-  for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken', 'fb-in-txt', 'fb-namen-txt', 'fb-csv'])
+  for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken', 'fb-in-txt', 'fb-namen-txt', 'fb-csv', 'kuerzen'])
     $(id).parentElement.hidden = true;
 }
 
@@ -242,8 +242,9 @@ function fragebogenAnbieten(ergebnis) {
 }
 
 // One run: the report first, then the picture, then the workbook, which
-// takes the picture for its last sheet.
-async function durchfuehren(lauf, signal) {
+// takes the picture for its last sheet. kuerzen: on in.txt without its
+// trailing line breaks.
+async function durchfuehren(lauf, signal, kuerzen) {
   const wahl = { arbeitsmappe: formular.elements.arbeitsmappe.checked, soziogramm: formular.elements.soziogramm.checked,
     ansicht: formular.elements.ansicht.value };
   const eingaben = await eingabenHolen(lauf);
@@ -255,6 +256,7 @@ async function durchfuehren(lauf, signal) {
   }
   const ergebnis = await anfragen(lauf, ARTEN.lauf, {
     ...eingaben,
+    kuerzen,
     texte: { gewicht: text('gewicht'), potenzen: text('potenzen'), trennzeichen: text('trennzeichen'),
       indgewicht: text('indgewicht') },
     dezimalzeichen: dezimalzeichen(),
@@ -262,11 +264,17 @@ async function durchfuehren(lauf, signal) {
   }, [eingaben.eingabe, eingaben.namen, eingaben.fragebogen]);
   if (ergebnis.meldung !== null)
     fehlerZeigen(ergebnis.meldung);
-  if (ergebnis.bericht)
-    anbieten('out-txt', adresse(ergebnis.bericht, 'text/plain'));
+  // A run that failed reading in.txt leaves out.txt empty: nothing to save.
+  const bericht = ergebnis.bericht?.byteLength ? ergebnis.bericht : null;
+  if (bericht)
+    anbieten('out-txt', adresse(bericht, 'text/plain'));
   if (ergebnis.matrix)
     fragebogenAnbieten(ergebnis);
-  $('ergebnis').hidden = !ergebnis.bericht;
+  // The report then says only that in.txt is not square; the hint says why.
+  if (ergebnis.hinweis)
+    fehlerZeigen(ergebnis.hinweis);
+  $('kuerzen').parentElement.hidden = !ergebnis.kuerzbar;
+  $('ergebnis').hidden = !bericht;
   if (ergebnis.meldung !== null) {
     $('schritt').textContent = 'Abgebrochen.';
     return;
@@ -282,8 +290,8 @@ async function durchfuehren(lauf, signal) {
   $('schritt').textContent = bild.fehlt ? 'Fertig, ohne Soziogramm.' : 'Fertig.';
 }
 
-async function starten(e) {
-  e.preventDefault();
+async function starten(e, kuerzen = false) {
+  e?.preventDefault();
   if (laufend)
     return;
   zuruecksetzen();
@@ -291,7 +299,7 @@ async function starten(e) {
   laufend = steuerung;
   laufBeginnt();
   try {
-    await durchfuehren(++laufNummer, steuerung.signal);
+    await durchfuehren(++laufNummer, steuerung.signal, kuerzen);
   } catch (fehler) {
     if (!steuerung.signal.aborted) {
       fehlerZeigen(fehler.message);
@@ -327,6 +335,7 @@ fragebogenEinrichten({
 for (const name of ['gewicht', 'potenzen', 'trennzeichen', 'indgewicht'])
   formular.elements[name].addEventListener('input', () => bearbeitet.add(name));
 formular.addEventListener('submit', starten);
+$('kuerzen').addEventListener('click', () => starten(null, true));
 $('abbrechen').addEventListener('click', abbrechen);
 $('bild-drucken').addEventListener('click', () => window.print());
 // Dropped files outside a drop zone must not replace the page.

@@ -30,7 +30,8 @@ const puffer = (bytes) => (bytes ? Buffer.from(bytes.buffer, bytes.byteOffset, b
 // One run in the module, as the page's worker makes it; the files as Buffers.
 export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbeitsmappe = false, namen = null } = {}) {
   const r = laufen(kern, { eingabe, namen, texte, dezimalzeichen, arbeitsmappe });
-  return { meldung: r.meldung, bericht: puffer(r.bericht), arbeitsmappe: puffer(r.arbeitsmappe) };
+  return { meldung: r.meldung, bericht: puffer(r.bericht), arbeitsmappe: puffer(r.arbeitsmappe), hinweis: r.hinweis,
+    kuerzbar: r.kuerzbar };
 }
 
 // The last run's workbook with png on its last sheet, as the worker makes it.
