@@ -233,9 +233,7 @@ int MitFragebogen(const Fragebogenaufruf& aufruf, const Parametertexte& texte, c
                      spalten.c_str());
     }
     if (!fragebogen.probleme.empty()) {
-        // A question ("meinten Sie ...?") takes no full stop.
-        const std::string& meldung = fragebogen.probleme.front().meldung;
-        std::fprintf(stderr, "%s\n", (meldung.ends_with('?') ? meldung : DisplayText(meldung)).c_str());
+        std::fprintf(stderr, "%s\n", Problemtext(fragebogen.probleme.front()).c_str());
         return 1;
     }
     if (!aufruf.nurUmwandeln)

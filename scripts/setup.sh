@@ -92,6 +92,7 @@ webtests() {
   node --test web/tests/seite.test.mjs
   node --test web/tests/texte.test.mjs
   node --test web/tests/status.test.mjs
+  node --test web/tests/fragebogen.test.mjs
 }
 
 case "$mode" in

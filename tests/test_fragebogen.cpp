@@ -233,6 +233,29 @@ TEST(Fragebogen, EveryProblemAtItsRow)
     }
 }
 
+// The rows' names as a table shows them again: a name of the class as the
+// class writes it, one that is none as written, blank rows not counted.
+TEST(Fragebogen, EachPersonsNamesAsTheClassWritesThem)
+{
+    const Fragebogen f = Lesen(
+        "Name;Wahl 1;Wahl 2;Ablehnung\r\n"
+        "Anna;\"ben, Lucas Weis\";;carla\r\n"
+        ";;;\r\n"
+        "Ben;Ben;Anna;\r\n"
+        "Carla\r\n");
+    using Namen = std::vector<std::string>;
+    ASSERT_EQ(f.zeilen.size(), 3u);
+    EXPECT_EQ(f.zeilen[0].zeile, 2u);
+    EXPECT_EQ(f.zeilen[0].wahlen, (Namen{"Ben", "Lucas Weis"}));
+    EXPECT_EQ(f.zeilen[0].ablehnungen, (Namen{"Carla"}));
+    EXPECT_EQ(f.zeilen[1].zeile, 4u);
+    EXPECT_EQ(f.zeilen[1].wahlen, (Namen{"Ben", "Anna"}));
+    EXPECT_EQ(f.zeilen[1].ablehnungen, Namen{});
+    EXPECT_EQ(f.zeilen[2].zeile, 5u);
+    EXPECT_TRUE(f.zeilen[2].wahlen.empty());
+    ASSERT_EQ(f.probleme.size(), 2u);
+}
+
 TEST(Fragebogen, AllProblemsInRowOrder)
 {
     const Fragebogen f = Lesen("Name;Wahl\r\nAnna;Xaver\r\nBen;Ben\r\nanna;Yvonne\r\n");

@@ -2,7 +2,7 @@
 // How the numbers of in.txt are cut out of its bytes: one set of rules for
 // the run's reader and for the hints on an input that the run did not take.
 
-#include "textio/fehler.h"
+#include "textio/fehler.h"  // kUngueltigeZahl, the pending code of a token that is no whole number
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "textio/fragebogen.h"
 
+#include "textio/fehler.h"
 #include "textio/namen.h"
 #include "textio/unicode.h"
 #include "textio/zeichensatz.h"
@@ -289,11 +290,13 @@ std::optional<std::size_t> Person(std::string_view name, std::size_t p, const Sp
 }
 
 // The answer of row p: each name of its choice and rejection cells, left to
-// right. A name twice in the row, or chosen and rejected, is a problem.
+// right. A name twice in the row, or chosen and rejected, is a problem. The
+// row's names, every one, go into gelesen.
 Antwort AntwortLesen(std::size_t p, const std::vector<Spalte>& spalten, const Klasse& klasse, char trenner,
-                     Befund& befund)
+                     Befund& befund, Fragebogenzeile& gelesen)
 {
     Antwort antwort;
+    gelesen.zeile = klasse.zeilen[p]->zeile;
     std::map<std::size_t, const Spalte*> gesehen;  // where each person was named first
     for (std::size_t s = 0; s < spalten.size(); ++s) {
         const Spalte& spalte = spalten[s];
@@ -301,6 +304,8 @@ Antwort AntwortLesen(std::size_t p, const std::vector<Spalte>& spalten, const Kl
             continue;
         for (const std::string_view name : Teile(Feld(*klasse.zeilen[p], s), trenner)) {
             const std::optional<std::size_t> q = Person(name, p, spalte, klasse, befund);
+            (spalte.art == Spaltenart::Wahl ? gelesen.wahlen : gelesen.ablehnungen)
+                .emplace_back(q ? std::string_view(klasse.namen[*q]) : name);
             if (!q)
                 continue;
             const auto [erste, neu] = gesehen.emplace(*q, &spalte);
@@ -353,6 +358,11 @@ std::u32string Namensschluessel(std::string_view name)
     return OhneGrossKlein(zeichen);
 }
 
+std::string Problemtext(const Fragebogenproblem& problem)
+{
+    return problem.meldung.ends_with('?') ? problem.meldung : DisplayText(problem.meldung);
+}
+
 Fragebogen FragebogenAusText(std::string_view bytes, std::string_view datei, Wahlgewichte gewichte)
 {
     Fragebogen fragebogen;
@@ -380,8 +390,9 @@ Fragebogen FragebogenAusText(std::string_view bytes, std::string_view datei, Wah
         return fragebogen;
     const Klasse klasse = KlasseLesen(zerlegung.saetze, spalten, befund);
     std::vector<Antwort> antworten;
+    fragebogen.zeilen.resize(klasse.zeilen.size());
     for (std::size_t p = 0; p < klasse.zeilen.size(); ++p)
-        antworten.push_back(AntwortLesen(p, spalten, klasse, trenner, befund));
+        antworten.push_back(AntwortLesen(p, spalten, klasse, trenner, befund, fragebogen.zeilen[p]));
     std::stable_sort(fragebogen.probleme.begin(), fragebogen.probleme.end(),
                      [](const Fragebogenproblem& a, const Fragebogenproblem& b) { return a.zeile < b.zeile; });
     fragebogen.namen = klasse.namen;

@@ -33,12 +33,26 @@ struct Fragebogenproblem {
     std::string meldung;    // one German line naming the file, the row, the column's header and the name
 };
 
+// The names one person's row gives, in their order, each as the class list
+// writes it where it is a name of the class and as written where it is not,
+// so that a table of the answers shows what the file holds, problems and all.
+struct Fragebogenzeile {
+    std::size_t zeile = 0;  // the row of the file
+    std::vector<std::string> wahlen;
+    std::vector<std::string> ablehnungen;
+};
+
 struct Fragebogen {
     std::vector<std::string> namen;                 // the persons, in the order of their rows, as written
     std::vector<std::vector<std::int32_t>> matrix;  // row p, column q: how p chose q; the diagonal is 0
     std::vector<std::string> uebergangen;           // the headers of the columns passed over, in their order
     std::vector<Fragebogenproblem> probleme;        // by row; matrix and names hold only when there is none
+    std::vector<Fragebogenzeile> zeilen;            // one per person, also when there are problems
 };
+
+// A problem's line as the user sees it: with the full stop of DisplayText,
+// except after a question ("meinten Sie ...?").
+std::string Problemtext(const Fragebogenproblem& problem);
 
 // The questionnaire in bytes; datei names the file in the messages.
 Fragebogen FragebogenAusText(std::string_view bytes, std::string_view datei, Wahlgewichte gewichte);

@@ -1,8 +1,9 @@
 #include "textio/oberflaeche.h"
 
+#include "textio/json.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -103,24 +104,6 @@ constexpr std::array kTexte{
 };
 
 }  // namespace
-
-void JsonText(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 std::span<const Texteintrag> Oberflaechentexte() { return kTexte; }
 

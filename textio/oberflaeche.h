@@ -20,6 +20,3 @@ std::string_view Oberflaechentext(std::string_view name);
 
 // The table as one JSON object {"name": "text", ...}.
 std::string OberflaechentexteJson();
-
-// text as a JSON string, quotes included, appended to out.
-void JsonText(std::string& out, std::string_view text);

@@ -1,7 +1,7 @@
 // The worker: the page builds it from its own text, the core (QuarvelinKern)
 // and Graphviz (Viz) before this part, so the page stays responsive while a
 // run computes. Each request (ARTEN) gets one answer of the same run.
-import { ANTWORT, ARTEN, kernStarten, laufen, mappeMitBild, soziogrammDot, statusJson } from './kern.js';
+import { ANTWORT, ARTEN, fragebogenLesen, kernStarten, laufen, mappeMitBild, soziogrammDot, statusJson } from './kern.js';
 
 // The run whose request is being handled, for its progress reports.
 let lauf = 0;
@@ -26,8 +26,9 @@ const bearbeitung = {
   [ARTEN.lauf]: async (auftrag) => {
     const kern = await kernBereit;
     const ergebnis = { ...laufen(kern, auftrag), status: statusJson(kern) };
-    return [ergebnis, [ergebnis.bericht, ergebnis.arbeitsmappe]];
+    return [ergebnis, [ergebnis.bericht, ergebnis.arbeitsmappe, ergebnis.matrix, ergebnis.namen]];
   },
+  [ARTEN.lesen]: async (auftrag) => [fragebogenLesen(await kernBereit, auftrag), []],
   [ARTEN.zeichnen]: async ({ ansicht }) => {
     const dot = soziogrammDot(await kernBereit, ansicht);
     return [{ svg: dot ? await zeichnen(dot) : '' }, []];

@@ -28,18 +28,19 @@ const html = (text) => text.replace(/[&<>"]/g, (z) => ({ '&': '&amp;', '<': '&lt
 
 // The scripts are ES modules, kern.js shared with the Node tests. A page
 // opened from disk loads no module by address, so a script's import of a
-// module beside it (kern.js, status.js, ...) becomes that module itself in a
-// function of its own, which hands over what it exports; each script is
-// strict in a function of its own as well.
-function eingebettet(datei) {
-  const text = lesen(join(hier, datei));
-  const exporte = [...text.matchAll(/^export (?:const|let|function|async function) (\w+)/gm)].map((t) => t[1]);
-  return `(() => {\n${text.replace(/^export /gm, '')}\nreturn { ${exporte.join(', ')} };\n})()`;
+// module beside it becomes that module itself in a function of its own,
+// which hands over what it exports; each script is strict in a function of
+// its own as well.
+function aufgeloest(name) {
+  return lesen(join(hier, name)).replace(/^import (\{[^}]*\}) from '\.\/([\w-]+\.js)';$/gm, (_, namen, datei) => {
+    const text = aufgeloest(datei);
+    const exporte = [...text.matchAll(/^export (?:const|let|function|async function) (\w+)/gm)].map((t) => t[1]);
+    return `const ${namen} = (() => {\n${text.replace(/^export /gm, '')}\nreturn { ${exporte.join(', ')} };\n})();`;
+  });
 }
 
 function modul(name) {
-  const skript = lesen(join(hier, name)).replace(/^import (\{[^}]*\}) from '\.\/([a-z]+\.js)';$/gm,
-    (_, namen, datei) => `const ${namen} = ${eingebettet(datei)};`);
+  const skript = aufgeloest(name);
   if (/^(?:import|export)\b/m.test(skript))
     throw new Error(`${name}: ein import oder export, den bauen.mjs nicht auflöst`);
   return roh(name, `(() => {\n'use strict';\n${skript}\n})();\n`);

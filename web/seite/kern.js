@@ -5,9 +5,11 @@
 // Every message names its kind and the run it belongs to, so that the page
 // can tell a reply of a stopped run from one of the run going on.
 export const ARTEN = Object.freeze({
-  lauf: 'lauf', // page -> worker: in.txt, namen.txt, the texts; answered by ergebnis
+  lauf: 'lauf', // page -> worker: in.txt and namen.txt or a questionnaire, the texts; answered by ergebnis
   fortschritt: 'fortschritt', // worker -> page while a run computes
-  ergebnis: 'ergebnis', // the run's message, out.txt, out.xlsx and the status of each person
+  ergebnis: 'ergebnis', // the run's message, out.txt, out.xlsx, the status of each person (and a questionnaire's in.txt and namen.txt)
+  lesen: 'lesen', // page -> worker: a questionnaire's or a class list's bytes and file name; answered by gelesen
+  gelesen: 'gelesen', // the questionnaire's class, rows and problems
   zeichnen: 'zeichnen', // page -> worker: lay the run's sociogram out; answered by bild
   bild: 'bild', // the sociogram as SVG, empty when there is no network to draw
   mappe: 'mappe', // page -> worker: the picture as PNG; answered by arbeitsmappe
@@ -18,6 +20,7 @@ export const ARTEN = Object.freeze({
 // The answer to each request, when its handling did not throw.
 export const ANTWORT = Object.freeze({
   [ARTEN.lauf]: ARTEN.ergebnis,
+  [ARTEN.lesen]: ARTEN.gelesen,
   [ARTEN.zeichnen]: ARTEN.bild,
   [ARTEN.mappe]: ARTEN.arbeitsmappe,
 });
@@ -70,25 +73,59 @@ function meldung(kern) {
   return kern.UTF8ToString(kern._quarvelin_meldung());
 }
 
-// One run, as the CLI makes it in a folder holding in.txt (and namen.txt).
-// texte holds the four parameter texts as typed; an absent one is empty.
-// meldung is null for a finished run; out.txt is there even when the run
-// failed after opening it, out.xlsx only when it finished.
-export function laufen(kern, { eingabe, namen = null, texte = {}, dezimalzeichen = '.', arbeitsmappe = false }) {
+const TEXTARTEN = ['string', 'string', 'string', 'string', 'string', 'number'];
+
+// One run, as the CLI makes it in a folder holding in.txt (and namen.txt),
+// or with --fragebogen on the bytes of a questionnaire (wahlgewichte 'gleich'
+// or 'rang'). texte holds the four parameter texts as typed; an absent one is
+// empty. meldung is null for a finished run; out.txt is there even when the
+// run failed after opening it, out.xlsx only when it finished; matrix and
+// namen are the questionnaire's in.txt and namen.txt once it was read.
+// hinweis says why a report says in.txt is not square, kuerzbar whether its
+// trailing line breaks are why; kuerzen runs on in.txt without them.
+export function laufen(kern, { eingabe = null, namen = null, fragebogen = null, wahlgewichte = 'gleich', texte = {},
+  dezimalzeichen = '.', arbeitsmappe = false, kuerzen = false }) {
   const ordner = neuerOrdner(kern);
-  kern.FS.writeFile(`${ordner}/in.txt`, new Uint8Array(eingabe));
-  if (namen)
-    kern.FS.writeFile(`${ordner}/namen.txt`, new Uint8Array(namen));
-  const fehler = kern.ccall('quarvelin_lauf', 'number',
-    ['string', 'string', 'string', 'string', 'string', 'string', 'number'],
-    [ordner, texte.gewicht ?? '', texte.potenzen ?? '', texte.trennzeichen ?? '', texte.indgewicht ?? '',
-      dezimalzeichen, arbeitsmappe ? 1 : 0]);
-  const dateien = abholen(kern, ordner, 'out.txt', 'out.xlsx');
+  const textwerte = [texte.gewicht ?? '', texte.potenzen ?? '', texte.trennzeichen ?? '', texte.indgewicht ?? '',
+    dezimalzeichen, arbeitsmappe ? 1 : 0];
+  let fehler;
+  if (fragebogen) {
+    kern.FS.writeFile(`${ordner}/fragebogen.csv`, new Uint8Array(fragebogen));
+    fehler = kern.ccall('quarvelin_fragebogenlauf', 'number', ['string', 'string', 'number', ...TEXTARTEN],
+      [ordner, 'fragebogen.csv', wahlgewichte === 'rang' ? 1 : 0, ...textwerte]);
+  } else {
+    kern.FS.writeFile(`${ordner}/in.txt`, new Uint8Array(eingabe));
+    if (namen)
+      kern.FS.writeFile(`${ordner}/namen.txt`, new Uint8Array(namen));
+    fehler = kern.ccall('quarvelin_lauf', 'number', ['string', ...TEXTARTEN, 'number'],
+      [ordner, ...textwerte, kuerzen ? 1 : 0]);
+  }
+  const dateien = abholen(kern, ordner, 'out.txt', 'out.xlsx', ...(fragebogen ? ['in.txt', 'namen.txt'] : []));
   return {
     meldung: fehler ? meldung(kern) : null,
     bericht: dateien.get('out.txt') ?? null,
     arbeitsmappe: fehler ? null : dateien.get('out.xlsx') ?? null,
+    matrix: dateien.get('in.txt') ?? null,
+    namen: dateien.get('namen.txt') ?? null,
+    hinweis: kern.UTF8ToString(kern._quarvelin_hinweis()),
+    kuerzbar: kern._quarvelin_kuerzbar() === 1,
   };
+}
+
+// What the reader makes of a questionnaire's bytes (was 'fragebogen') or of
+// a class list's, a names file (was 'namen'), datei naming it in the
+// messages: { namen, zeilen: [{ zeile, wahlen, ablehnungen }], uebergangen,
+// probleme: [{ zeile, meldung }] } (see textio/fragebogen.h); a class list
+// has no rows.
+export function fragebogenLesen(kern, { bytes, datei, was = 'fragebogen' }) {
+  const zeiger = kern._malloc(Math.max(bytes.byteLength, 1));
+  try {
+    kern.HEAPU8.set(new Uint8Array(bytes), zeiger);
+    return JSON.parse(kern.ccall(was === 'namen' ? 'quarvelin_namen' : 'quarvelin_fragebogen', 'string',
+      ['number', 'number', 'string'], [zeiger, bytes.byteLength, datei]));
+  } finally {
+    kern._free(zeiger);
+  }
 }
 
 // The last run's sociogram in the DOT language ('netz' or 'zielscheibe');

@@ -3,6 +3,7 @@
 import { ANTWORT, ARTEN } from './kern.js';
 import { statusZeigen, uebersichtAnbieten } from './status.js';
 import { bildgroesseEinrichten } from './bildgroesse.js';
+import { fragebogenAuftrag, fragebogenDesLaufs, fragebogenEinrichten, fragebogenGewaehlt } from './fragebogen.js';
 
 const $ = (id) => document.getElementById(id);
 const formular = $('formular');
@@ -66,8 +67,10 @@ function empfangen(n) {
 }
 
 // One request of run lauf to the worker, answered with the kind ANTWORT names.
+// A request still waiting (a check of the questionnaire) is replaced.
 function anfragen(lauf, art, daten, bytes = []) {
   arbeiter ??= arbeiterStarten();
+  offen?.ablehnen(new Error('Eine neuere Anfrage ersetzt diese.'));
   return new Promise((loesen, ablehnen) => {
     offen = { lauf, erwartet: ANTWORT[art], loesen, ablehnen };
     arbeiter.postMessage({ art, lauf, ...daten }, bytes.filter(Boolean));
@@ -79,9 +82,9 @@ function dateiNehmen(feld, datei) {
   $(`${feld}-name`).textContent = datei ? datei.name : (feld === 'eingabe' ? 'noch keine Datei gewählt' : 'keine Namen');
 }
 
-function ablageEinrichten(ablage) {
-  const feld = ablage.dataset.fuer;
-  $(feld).addEventListener('change', (e) => dateiNehmen(feld, e.target.files[0] || null));
+// nehmen(datei) takes the file chosen or dropped, null when none is chosen.
+function ablageEinrichten(ablage, nehmen) {
+  ablage.querySelector('input[type="file"]').addEventListener('change', (e) => nehmen(e.target.files[0] || null));
   ablage.addEventListener('dragover', (e) => {
     e.preventDefault();
     ablage.classList.add('ziel');
@@ -91,7 +94,7 @@ function ablageEinrichten(ablage) {
     e.preventDefault();
     ablage.classList.remove('ziel');
     if (e.dataTransfer.files.length > 0)
-      dateiNehmen(feld, e.dataTransfer.files[0]);
+      nehmen(e.dataTransfer.files[0]);
   });
 }
 
@@ -121,7 +124,7 @@ function zuruecksetzen() {
   $('bild').replaceChildren();
   statusZeigen('');
   uebersichtAnbieten(false);
-  for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken'])
+  for (const id of ['out-xlsx', 'bild-svg', 'bild-png', 'bild-drucken', 'fb-in-txt', 'fb-namen-txt', 'fb-csv', 'kuerzen'])
     $(id).parentElement.hidden = true;
 }
 
@@ -225,25 +228,60 @@ async function soziogrammZeigen(lauf, signal, ansicht, mappe) {
   return { mappe: antwort.arbeitsmappe, fehlt: false };
 }
 
+// The run's input: in.txt and namen.txt as chosen, or the questionnaire's
+// CSV; { meldung } when there is none to run on.
+async function eingabenHolen(lauf) {
+  if (fragebogenGewaehlt())
+    return fragebogenAuftrag((auftrag) => anfragen(lauf, ARTEN.lesen, auftrag, [auftrag.bytes]));
+  if (!dateien.eingabe) {
+    $('eingabe').focus();
+    return { meldung: 'Bitte zuerst die Datei in.txt wählen.' };
+  }
+  const [eingabe, namen] = await Promise.all([dateien.eingabe.arrayBuffer(), dateien.namen?.arrayBuffer()]);
+  return { eingabe, namen };
+}
+
+// A run on the questionnaire offers its in.txt, namen.txt and CSV as well.
+function fragebogenAnbieten(ergebnis) {
+  anbieten('fb-in-txt', adresse(ergebnis.matrix, 'text/plain'));
+  anbieten('fb-namen-txt', adresse(ergebnis.namen, 'text/plain'));
+  anbieten('fb-csv', adresse(fragebogenDesLaufs(), 'text/csv'));
+}
+
 // One run: the report first, then the picture, then the workbook, which
-// takes the picture for its last sheet.
-async function durchfuehren(lauf, signal) {
+// takes the picture for its last sheet. kuerzen: on in.txt without its
+// trailing line breaks.
+async function durchfuehren(lauf, signal, kuerzen) {
   const wahl = { arbeitsmappe: formular.elements.arbeitsmappe.checked, soziogramm: formular.elements.soziogramm.checked,
     ansicht: formular.elements.ansicht.value };
-  const [eingabe, namen] = await Promise.all([dateien.eingabe.arrayBuffer(), dateien.namen?.arrayBuffer()]);
+  const eingaben = await eingabenHolen(lauf);
   signal.throwIfAborted();
+  if (eingaben.meldung) {
+    fehlerZeigen(eingaben.meldung);
+    $('schritt').textContent = '';
+    return;
+  }
   const ergebnis = await anfragen(lauf, ARTEN.lauf, {
-    eingabe, namen,
+    ...eingaben,
+    kuerzen,
     texte: { gewicht: text('gewicht'), potenzen: text('potenzen'), trennzeichen: text('trennzeichen'),
       indgewicht: text('indgewicht') },
     dezimalzeichen: dezimalzeichen(),
     arbeitsmappe: wahl.arbeitsmappe,
-  }, [eingabe, namen]);
+  }, [eingaben.eingabe, eingaben.namen, eingaben.fragebogen]);
   if (ergebnis.meldung !== null)
     fehlerZeigen(ergebnis.meldung);
-  if (ergebnis.bericht)
-    anbieten('out-txt', adresse(ergebnis.bericht, 'text/plain'));
-  $('ergebnis').hidden = !ergebnis.bericht;
+  // A run that failed reading in.txt leaves out.txt empty: nothing to save.
+  const bericht = ergebnis.bericht?.byteLength ? ergebnis.bericht : null;
+  if (bericht)
+    anbieten('out-txt', adresse(bericht, 'text/plain'));
+  if (ergebnis.matrix)
+    fragebogenAnbieten(ergebnis);
+  // The report then says only that in.txt is not square; the hint says why.
+  if (ergebnis.hinweis)
+    fehlerZeigen(ergebnis.hinweis);
+  $('kuerzen').parentElement.hidden = !ergebnis.kuerzbar;
+  $('ergebnis').hidden = !bericht;
   statusZeigen(ergebnis.status);
   if (ergebnis.meldung !== null) {
     $('schritt').textContent = 'Abgebrochen.';
@@ -260,21 +298,16 @@ async function durchfuehren(lauf, signal) {
   $('schritt').textContent = bild.fehlt ? 'Fertig, ohne Soziogramm.' : 'Fertig.';
 }
 
-async function starten(e) {
-  e.preventDefault();
+async function starten(e, kuerzen = false) {
+  e?.preventDefault();
   if (laufend)
     return;
   zuruecksetzen();
-  if (!dateien.eingabe) {
-    fehlerZeigen('Bitte zuerst die Datei in.txt wählen.');
-    $('eingabe').focus();
-    return;
-  }
   const steuerung = new AbortController();
   laufend = steuerung;
   laufBeginnt();
   try {
-    await durchfuehren(++laufNummer, steuerung.signal);
+    await durchfuehren(++laufNummer, steuerung.signal, kuerzen);
   } catch (fehler) {
     if (!steuerung.signal.aborted) {
       fehlerZeigen(fehler.message);
@@ -301,11 +334,16 @@ function abbrechen() {
   $('ok').focus();
 }
 
-for (const ablage of document.querySelectorAll('.ablage'))
-  ablageEinrichten(ablage);
+for (const ablage of document.querySelectorAll('.ablage[data-fuer]'))
+  ablageEinrichten(ablage, (datei) => dateiNehmen(ablage.dataset.fuer, datei));
+fragebogenEinrichten({
+  leser: () => (laufend ? null : (auftrag) => anfragen(++laufNummer, ARTEN.lesen, auftrag, [auftrag.bytes])),
+  ablage: ablageEinrichten,
+});
 for (const name of ['gewicht', 'potenzen', 'trennzeichen', 'indgewicht'])
   formular.elements[name].addEventListener('input', () => bearbeitet.add(name));
 formular.addEventListener('submit', starten);
+$('kuerzen').addEventListener('click', () => starten(null, true));
 $('abbrechen').addEventListener('click', abbrechen);
 $('bild-drucken').addEventListener('click', () => window.print());
 // Dropped files outside a drop zone must not replace the page.

@@ -30,7 +30,8 @@ const puffer = (bytes) => (bytes ? Buffer.from(bytes.buffer, bytes.byteOffset, b
 // One run in the module, as the page's worker makes it; the files as Buffers.
 export function wasmLauf(kern, eingabe, texte = {}, { dezimalzeichen = '.', arbeitsmappe = false, namen = null } = {}) {
   const r = laufen(kern, { eingabe, namen, texte, dezimalzeichen, arbeitsmappe });
-  return { meldung: r.meldung, bericht: puffer(r.bericht), arbeitsmappe: puffer(r.arbeitsmappe) };
+  return { meldung: r.meldung, bericht: puffer(r.bericht), arbeitsmappe: puffer(r.arbeitsmappe), hinweis: r.hinweis,
+    kuerzbar: r.kuerzbar };
 }
 
 // The last run's workbook with png on its last sheet, as the worker makes it.
@@ -57,15 +58,24 @@ function deutscheUmgebung() {
 }
 
 // The same run by the native CLI: its out.txt (and out.xlsx, the status
-// table) and its message on standard error. sprache 'de' gives the decimal comma.
+// table) and its message on standard error. sprache 'de' gives the decimal
+// comma. With fragebogen
+// (the bytes of fragebogen.csv) in place of eingabe, the run is --fragebogen
+// (with --wahlgewichte and --nur-umwandeln as asked), and in.txt and namen.txt
+// are what it left.
 export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = false, namen = null, ansicht = null,
-  statustabelle = false } = {}) {
+  statustabelle = false, fragebogen = null, wahlgewichte = 'gleich', nurUmwandeln = false } = {}) {
   const ordner = mkdtempSync(join(tmpdir(), 'quarvelin-cli-'));
   try {
-    writeFileSync(join(ordner, 'in.txt'), eingabe);
+    if (eingabe)
+      writeFileSync(join(ordner, 'in.txt'), eingabe);
     if (namen)
       writeFileSync(join(ordner, 'namen.txt'), namen);
     const args = ['-C', ordner];
+    if (fragebogen) {
+      writeFileSync(join(ordner, 'fragebogen.csv'), fragebogen);
+      args.push('--fragebogen', 'fragebogen.csv', '--wahlgewichte', wahlgewichte, ...(nurUmwandeln ? ['--nur-umwandeln'] : []));
+    }
     for (const [name, text] of Object.entries(texte))
       args.push(`--${name}`, text);
     if (arbeitsmappe)
@@ -78,7 +88,8 @@ export function cliLauf(eingabe, texte = {}, { sprache = 'C', arbeitsmappe = fal
     const r = spawnSync(cli, args, { env: { ...process.env, ...umgebung }, encoding: 'buffer' });
     const datei = (name) => (existsSync(join(ordner, name)) ? readFileSync(join(ordner, name)) : null);
     return { status: r.status, stderr: r.stderr.toString('utf8'), bericht: datei('out.txt'),
-      arbeitsmappe: datei('out.xlsx'), dot: datei('out.dot'), statustabelle: datei('status.csv') };
+      arbeitsmappe: datei('out.xlsx'), dot: datei('out.dot'), statustabelle: datei('status.csv'), matrix: datei('in.txt'),
+      namen: datei('namen.txt') };
   } finally {
     rmSync(ordner, { recursive: true, force: true });
   }

@@ -33,6 +33,10 @@ test('the golden reports, byte for byte', () => {
 
 const ohneNativ = !cliVorhanden() && 'no native build (build/quarvelin-cli, build/tests/quarvelin-zufallsfaelle)';
 
+// What the CLI writes to standard error for the module's run: its failure,
+// or the hint beside a report that says in.txt is not square.
+const fehlerausgabe = (web) => [web.meldung, web.hinweis].filter(Boolean).map((text) => `${text}\n`).join('');
+
 test('random runs and failures as the native CLI writes them', { skip: ohneNativ }, () => {
   const anzahl = Number(process.env.QUARVELIN_ABGLEICH_FAELLE ?? 300);
   let fehlschlaege = 0;
@@ -40,7 +44,7 @@ test('random runs and failures as the native CLI writes them', { skip: ohneNativ
     const nativ = cliLauf(eingabe, texte);
     const web = wasmLauf(kern, eingabe, texte);
     const name = `case ${fall} ${JSON.stringify(texte)}`;
-    assert.equal(web.meldung === null ? '' : `${web.meldung}\n`, nativ.stderr, name);
+    assert.equal(fehlerausgabe(web), nativ.stderr, name);
     assert.equal(nativ.status, web.meldung === null ? 0 : 1, name);
     assert.ok(web.bericht.equals(nativ.bericht), `${name}: ${unterschied(web.bericht, nativ.bericht)}`);
     fehlschlaege += web.meldung === null ? 0 : 1;
@@ -58,7 +62,7 @@ test('a German decimal symbol and a large network', { skip: ohneNativ }, () => {
   for (const { eingabe, texte } of faelle) {
     const nativ = cliLauf(eingabe, texte, { sprache: 'de' });
     const web = wasmLauf(kern, eingabe, texte, { dezimalzeichen: ',' });
-    assert.equal(web.meldung === null ? '' : `${web.meldung}\n`, nativ.stderr, JSON.stringify(texte));
+    assert.equal(fehlerausgabe(web), nativ.stderr, JSON.stringify(texte));
     assert.ok(web.bericht.equals(nativ.bericht), unterschied(web.bericht, nativ.bericht));
   }
 });

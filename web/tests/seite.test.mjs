@@ -165,9 +165,41 @@ test('a failing run shows the CLI\'s message; a matrix that is not square gives 
     assert.equal(nativ.status, scheitert ? 1 : 0, nativ.stderr);
     await rechnen(eingabe, texte, { namen });
     const name = `${JSON.stringify(eingabe.toString())} ${JSON.stringify(texte)}`;
-    assert.equal(await meldung(), nativ.status === 0 ? null : nativ.stderr.replace(/\n$/, ''), name);
-    if (nativ.bericht)
+    // The CLI's standard error: the failure, or the hint beside a report that is not square.
+    assert.equal(await meldung(), nativ.stderr === '' ? null : nativ.stderr.replace(/\n$/, ''), name);
+    // An out.txt that the failure left empty is not offered.
+    assert.equal((await angebot()).links.includes('out-txt'), nativ.bericht?.length > 0, name);
+    if (nativ.bericht?.length)
       assert.ok((await speichern('out-txt')).equals(nativ.bericht), name);
+  }
+});
+
+test('an in.txt that is not square for its trailing line break is announced, and the offer runs without it', async () => {
+  const faelle = [
+    { eingabe: '0 1 2\r\n1 0 0\r\n2 1 0\r\n', angebot: true },
+    { eingabe: '0 1\r\n1 0\r\n\r\n  \r\n', angebot: true },
+    { eingabe: '0 1 2\r\n1 0 0', angebot: false },
+  ];
+  for (const { eingabe, angebot } of faelle) {
+    const nativ = cliLauf(Buffer.from(eingabe), {}, { sprache: 'de' });
+    assert.equal(nativ.status, 0, nativ.stderr);
+    await rechnen(Buffer.from(eingabe));
+    // The CLI says the same below its report.
+    assert.equal(await meldung(), nativ.stderr.trim().split('\n').at(-1), eingabe);
+    assert.ok((await speichern('out-txt')).equals(nativ.bericht), eingabe);
+    const angeboten = seite.getByRole('button', { name: 'Ohne den letzten Zeilenumbruch rechnen' });
+    assert.equal(await angeboten.isVisible(), angebot, eingabe);
+    if (!angebot)
+      continue;
+    if (eingabe.endsWith('0\r\n'))
+      assert.equal(await meldung(), 'in.txt endet mit einem Zeilenumbruch; ohne ihn wäre die Matrix quadratisch.');
+    await angeboten.click();
+    await seite.locator('#schritt', { hasText: 'Fertig.' }).waitFor({ timeout: 60000 });
+    assert.equal(await meldung(), null);
+    assert.equal(await angeboten.isVisible(), false);
+    const ohne = cliLauf(Buffer.from(eingabe.replace(/\s+$/, '')), {}, { sprache: 'de' });
+    assert.match(ohne.bericht.toString('latin1'), /\S/);
+    assert.ok((await speichern('out-txt')).equals(ohne.bericht), eingabe);
   }
 });
 
