@@ -1,22 +1,27 @@
 #include "zusatz/dottext.h"
 
-#include <charconv>
-#include <cstdio>
+#include <cmath>
 #include <iterator>
 
-// Graphviz reads numbers with a decimal point, whatever the locale says.
+// Graphviz reads numbers with a decimal point, whatever the locale says. The
+// text is written from the whole hundredths, rounded half away from zero:
+// no C library's formatting takes part, and no build writes "-0.00".
 std::string DotZahl(double wert)
 {
-    char text[32];
-#if __cpp_lib_to_chars >= 201611L
-    const auto [ende, fehler] = std::to_chars(std::begin(text), std::end(text), wert, std::chars_format::fixed, 2);
-    return fehler == std::errc() ? std::string(text, ende) : "0";
-#else
-    // A library without to_chars for doubles (WebAssembly's): printf rounds
-    // the same way, and there the locale is always C.
-    const int laenge = std::snprintf(text, sizeof text, "%.2f", wert);
-    return laenge > 0 && laenge < static_cast<int>(sizeof text) ? std::string(text, static_cast<std::size_t>(laenge)) : "0";
-#endif
+    if (!(std::abs(wert) < 1e15))
+        return "0";
+    const long long hundertstel = std::llround(wert * 100.0);
+    long long rest = hundertstel < 0 ? -hundertstel : hundertstel;
+    char text[24];
+    char* anfang = std::end(text);
+    for (int stelle = 0; stelle < 3 || rest > 0; ++stelle, rest /= 10) {
+        if (stelle == 2)
+            *--anfang = '.';
+        *--anfang = static_cast<char>('0' + rest % 10);
+    }
+    if (hundertstel < 0)
+        *--anfang = '-';
+    return std::string(anfang, std::end(text));
 }
 
 // For a DOT string that Graphviz also expands as an escString (tooltips): its

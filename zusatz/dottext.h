@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// A number with two decimals and a decimal point, whatever the locale says.
+// A number with two decimals and a decimal point, whatever the locale and
+// the C library.
 std::string DotZahl(double wert);
 
 // For a DOT string that Graphviz also expands as an escString (tooltips).

@@ -14,7 +14,7 @@ constexpr int kUmwegtiefe = 6;       // detours within detours, at most
 Punkt plus(Punkt a, Punkt b) { return {a.x + b.x, a.y + b.y}; }
 Punkt minus(Punkt a, Punkt b) { return {a.x - b.x, a.y - b.y}; }
 Punkt mal(Punkt a, double f) { return {a.x * f, a.y * f}; }
-double laenge(Punkt a) { return std::hypot(a.x, a.y); }
+double laenge(Punkt a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 double kreuz(Punkt a, Punkt b) { return a.x * b.y - a.y * b.x; }
 
 // How far along a to b the point nearest to c lies, from 0 to 1.

@@ -2,6 +2,8 @@
 
 #include "zusatz/dottext.h"
 #include "zusatz/papier.h"
+#include "zusatz/soziogrammlegende.h"
+#include "zusatz/soziogrammzeichen.h"
 #include "zusatz/zielscheibe.h"
 
 #include "run/berichtszellen.h"
@@ -18,37 +20,6 @@
 namespace {
 
 constexpr std::string_view kSchrift = "DejaVu Sans";
-// Lines have colours that no fill uses.
-constexpr std::string_view kWahlfarbe = "#555555";
-constexpr std::string_view kGegenseitigfarbe = "#000000";
-constexpr std::string_view kAblehnungsfarbe = "#CC3311";
-constexpr std::string_view kRandfarbe = "#333333";
-constexpr std::string_view kOhneUntergruppe = "#FFFFFF";
-
-// Paul Tol's light scheme without its orange, which lies near the
-// rejections' red: pale fills that readers with a colour blindness tell
-// apart. Each subgroup has a shape of its own too, so greyscale keeps them
-// apart; the glyph stands for the shape in the legend.
-constexpr std::array<std::string_view, 7> kFuellungen = {"#77AADD", "#EEDD88", "#44BB99", "#FFAABB",
-                                                         "#99DDFF", "#BBCC33", "#AAAA00"};
-// The corners are those Graphviz draws for the shape in a square of side 2
-// round the centre, for where the target's lines end; a circle has none.
-struct Form {
-    std::string_view name;
-    std::string_view glyphe;
-    std::size_t ecken;
-    std::array<Punkt, 6> umriss;
-};
-constexpr std::array<Form, 7> kFormen = {{
-    {"circle", "\u25CF", 0, {}},
-    {"box", "\u25A0", 4, {{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}}},
-    {"diamond", "\u25C6", 4, {{{0, 1}, {-1, 0}, {0, -1}, {1, 0}}}},
-    {"triangle", "\u25B2", 3, {{{0, 1}, {-1, -0.5}, {1, -0.5}}}},
-    {"hexagon", "\u2B22", 6, {{{1, 0}, {0.5, 1}, {-0.5, 1}, {-1, 0}, {-0.5, -1}, {0.5, -1}}}},
-    {"pentagon", "\u2B1F", 5, {{{1, 0.3089}, {0, 1}, {-1, 0.3089}, {-0.618, -0.8089}, {0.618, -0.8089}}}},
-    {"invtriangle", "\u25BC", 3, {{{0, -1}, {1, 0.5}, {-1, 0.5}}}},
-}};
-
 constexpr double kKleinsterDurchmesser = 26.0;  // points, for a person nobody chooses
 constexpr double kRandabstand = 4.0;            // points between the two borders of the unchosen
 constexpr double kLuecke = 14.0;                // points between the circles of two persons
@@ -57,7 +28,6 @@ constexpr double kGedruckteNamen = 7.5;
 constexpr double kGroessteNamen = 18.0;
 constexpr double kZeichenbreite = 0.62;  // of DejaVu Sans, in em, a little above its mean
 constexpr std::size_t kLaengsterName = 14;  // characters of a name on the picture
-constexpr std::size_t kLegendenzeile = 90;  // characters of a line of the legend
 // Lines routed round the persons cost some 30 ms for the example, a second for
 // a dense class of 40 and many seconds for 142 persons; beyond a class they
 // run straight. On the target they always do: the rings keep the persons
@@ -158,15 +128,10 @@ std::string nummernzusatz(std::int32_t i)
     return std::string(" ").append(std::to_string(i + 1));
 }
 
-// The shape and fill of subgroup k + 1: past the palette the pairs shift, so
-// that no two subgroups share both.
-const Form& formdergruppe(std::size_t k) { return kFormen[(k + k / kFormen.size()) % kFormen.size()]; }
-std::string_view fuellungdergruppe(std::size_t k) { return kFuellungen[k % kFuellungen.size()]; }
-
 // The shape of a person's subgroup; those in none are circles.
-const Form& formvon(const Netz& netz, std::int32_t i)
+const Personenform& formvon(const Netz& netz, std::int32_t i)
 {
-    return netz.untergruppe[i] == 0 ? kFormen[0] : formdergruppe(static_cast<std::size_t>(netz.untergruppe[i] - 1));
+    return netz.untergruppe[i] == 0 ? kFormen[0] : FormDerGruppe(static_cast<std::size_t>(netz.untergruppe[i] - 1));
 }
 
 // The room a person takes on the picture: the circle round its shape (a
@@ -184,7 +149,7 @@ double platzbedarf(const Netz& netz, std::int32_t i)
 // border, and its label's box.
 Personenmass personenmass(const Netz& netz, std::int32_t i)
 {
-    const Form& form = formvon(netz, i);
+    const Personenform& form = formvon(netz, i);
     const double halbe = aussendurchmesser(netz, i) / 2.0;
     Personenmass m;
     m.form.radius = halbe;
@@ -199,7 +164,7 @@ Personenmass personenmass(const Netz& netz, std::int32_t i)
         const double mitte = (unten->y + oben->y) / 2.0;
         m.form.radius = 0.0;
         for (const Punkt& p : m.form.umriss)
-            m.form.radius = std::max(m.form.radius, std::hypot(p.x, p.y - mitte) + std::abs(mitte));
+            m.form.radius = std::max(m.form.radius, std::sqrt(p.x * p.x + (p.y - mitte) * (p.y - mitte)) + std::abs(mitte));
     }
     m.form.abstand = m.form.radius + 3.0;
     if (mitnamen(netz)) {
@@ -209,7 +174,7 @@ Personenmass personenmass(const Netz& netz, std::int32_t i)
     return m;
 }
 
-// --- Legend ----------------------------------------------------------------
+// --- Title, legend and page -----------------------------------------------
 
 // The estimated size of the drawing without its legend, in points, for the
 // font that keeps the title legible on the printed page.
@@ -219,117 +184,12 @@ Punkt bildgroesse(const Netz& netz, const Zielscheibe* scheibe)
         return {2.0 * scheibe->halbmesser, 2.0 * scheibe->halbmesser};
     }
     double flaeche = 0.0;
-    for (std::int32_t i = 0; i < netz.n; ++i)
-        flaeche += std::pow(platzbedarf(netz, i) + kLuecke, 2.0);
+    for (std::int32_t i = 0; i < netz.n; ++i) {
+        const double seite = platzbedarf(netz, i) + kLuecke;
+        flaeche += seite * seite;
+    }
     const double seite = std::sqrt(2.2 * flaeche);
     return {seite, seite};
-}
-
-// Persons as short ranges: "1–5, 7, 9".
-std::string bereiche(const std::vector<std::int32_t>& personen)
-{
-    std::vector<std::int32_t> p = personen;
-    std::sort(p.begin(), p.end());
-    std::string text;
-    for (std::size_t a = 0; a < p.size();) {
-        std::size_t b = a;
-        while (b + 1 < p.size() && p[b + 1] == p[b] + 1)
-            ++b;
-        text += (text.empty() ? "" : ", ") + std::to_string(p[a] + 1) +
-                (b > a ? (b == a + 1 ? ", " : "\u2013") + std::to_string(p[b] + 1) : "");
-        a = b + 1;
-    }
-    return text;
-}
-
-struct Legende {
-    std::vector<std::string> zeilen;  // HTML of each line
-    std::size_t laengste = 0;         // characters of the longest line
-};
-
-void zeile(Legende& legende, std::string html, std::size_t zeichen)
-{
-    legende.zeilen.push_back(std::move(html));
-    legende.laengste = std::max(legende.laengste, zeichen);
-}
-
-// Text items joined by a separator, broken into lines of the legend.
-void aufzaehlung(Legende& legende, std::string_view kopf, const std::vector<std::string>& teile)
-{
-    std::string text(kopf);
-    for (std::size_t t = 0; t < teile.size(); ++t) {
-        const std::string stueck = (t == 0 ? "" : "; ") + teile[t];
-        if (Utf8Zeichenzahl(text) + Utf8Zeichenzahl(stueck) > kLegendenzeile && t > 0) {
-            zeile(legende, HtmlText(text + ";"), Utf8Zeichenzahl(text) + 1);
-            text = "    " + teile[t];
-        } else {
-            text += stueck;
-        }
-    }
-    zeile(legende, HtmlText(text), Utf8Zeichenzahl(text));
-}
-
-std::string zeichen(std::string_view farbe, std::string_view zeichen, std::string_view text)
-{
-    return "<FONT COLOR=\"" + std::string(farbe) + "\">" + std::string(zeichen) + "</FONT> " + std::string(text) +
-           "&#160;&#160;&#160;";
-}
-
-void linienlegende(Legende& legende, bool selbst)
-{
-    zeile(legende,
-          zeichen(kWahlfarbe, "\u2500\u2500\u25B6", "Wahl") +
-              zeichen(kGegenseitigfarbe, "<B>\u25C0\u2501\u2501\u25B6</B>", "gegenseitige Wahl") +
-              zeichen(kAblehnungsfarbe, "\u254C\u254C\u2524", "Ablehnung") +
-              "<FONT COLOR=\"" + std::string(kAblehnungsfarbe) + "\">\u251C\u2500</FONT><FONT COLOR=\"" +
-              std::string(kWahlfarbe) + "\">\u2500\u25B6</FONT> Wahl, mit Ablehnung beantwortet",
-          88);
-    zeile(legende,
-          "\u25CE von niemandem gew\u00E4hlt \u00B7 Fl\u00E4che: so oft gew\u00E4hlt (2.4) \u00B7 Linienbreite: "
-          "St\u00E4rke" +
-              std::string(selbst ? " \u00B7 Schleife: w\u00E4hlt oder lehnt sich selbst ab" : ""),
-          selbst ? 100 : 62);
-}
-
-void gruppenlegende(Legende& legende, const Netz& netz, bool zielscheibe)
-{
-    if (netz.untergruppen > 0) {
-        std::string html = "<TABLE BORDER=\"0\" CELLSPACING=\"2\" CELLPADDING=\"1\"><TR><TD>Untergruppen:</TD>";
-        const std::int32_t zeigen = std::min<std::int32_t>(netz.untergruppen, 14);
-        for (std::int32_t u = 0; u < zeigen; ++u) {
-            const auto k = static_cast<std::size_t>(u);
-            html += "<TD BGCOLOR=\"" + std::string(fuellungdergruppe(k)) + "\"><FONT COLOR=\"" +
-                    std::string(kRandfarbe) + "\">" + std::string(formdergruppe(k).glyphe) +
-                    "</FONT></TD><TD>" + std::to_string(u + 1) + "&#160;</TD>";
-        }
-        html += std::string(zeigen < netz.untergruppen ? "<TD>\u2026&#160;</TD>" : "") +
-                "<TD BORDER=\"1\" BGCOLOR=\"" + std::string(kOhneUntergruppe) + "\">\u25CB</TD><TD>keine</TD></TR></TABLE>";
-        zeile(legende, html, 14 + 4 * static_cast<std::size_t>(zeigen) + 8);
-        zeile(legende,
-              "Untergruppe: Personen, die untereinander mehr Wahlen austauschen als mit den \u00FCbrigen "
-              "(Modularit\u00E4t)",
-              98);
-        zeile(legende, "Jedes Mitglied wird von mindestens einem anderen gew\u00E4hlt.", 58);
-    }
-    if (netz.cliquen.size() > 1) {
-        std::vector<std::string> teile;
-        std::vector<std::int32_t> allein;
-        for (std::size_t g = 0; g < netz.cliquen.size(); ++g) {
-            if (netz.cliquen[g].size() == 1)
-                allein.push_back(netz.cliquen[g].front());
-            else
-                teile.push_back(std::to_string(g + 1) + ": " + bereiche(netz.cliquen[g]));
-        }
-        if (!allein.empty())
-            teile.push_back("allein: " + bereiche(allein));
-        aufzaehlung(legende, zielscheibe ? "Cliquen des Berichts: " : "Cliquen des Berichts (getrennt angeordnet): ",
-                    teile);
-    }
-    if (zielscheibe)
-        zeile(legende,
-              std::string("Ringe: so oft gew\u00E4hlt, die Meistgew\u00E4hlten in der Mitte \u00B7 jede ") +
-                  (netz.untergruppen > 0 ? "Untergruppe" : "Clique") + " beisammen",
-              80);
 }
 
 struct Seitenmass {
@@ -354,19 +214,10 @@ Seitenmass seitenmass(const Netz& netz, const Zielscheibe* scheibe, const Legend
     return mass;
 }
 
-Legende legendevon(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
-{
-    Legende legende;
-    linienlegende(legende, selbst);
-    gruppenlegende(legende, netz, scheibe != nullptr);
-    return legende;
-}
-
-// Title and legend form the graph's label above the picture; its fonts grow
 // with the picture so that the title stays legible once the page holds it.
 std::string beschriftung(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
 {
-    const Legende legende = legendevon(netz, scheibe, selbst);
+    const Legende legende = SoziogrammLegende(netz, scheibe != nullptr, selbst);
     const std::string titel = "Soziogramm: " + std::to_string(netz.n) + " Personen";
     const std::string werte = "1.1 Symmetrie " + wieimbericht(netz.symmetrie, 0) + " \u00B7 1.2 Verkn\u00FCpftheit " +
                               wieimbericht(netz.verknuepftheit, 1);
@@ -390,6 +241,10 @@ bool selbstbeziehungen(const Netz& netz)
             return true;
     return false;
 }
+
+// Person i's node, quoted. (Appended, not added: g++ 12 warns wrongly of
+// overlapping copies when a literal is added to a temporary string here.)
+std::string personenname(std::int32_t i) { return std::string("\"").append(std::to_string(i + 1)).append("\""); }
 
 std::string personenlabel(const Netz& netz, std::int32_t i)
 {
@@ -431,7 +286,7 @@ std::string person(const Netz& netz, std::int32_t i, const Punkt* punkt)
 {
     const auto u = static_cast<std::size_t>(std::max(0, netz.untergruppe[i] - 1));
     const bool ohne = netz.untergruppe[i] == 0;
-    DotAnweisung a("\"" + std::to_string(i + 1) + "\"");
+    DotAnweisung a(personenname(i));
     a.setze("id", "person_" + std::to_string(i + 1));
     if (mitnamen(netz))
         a.html("label", personenlabel(netz, i)).setze("fixedsize", "shape");
@@ -439,7 +294,7 @@ std::string person(const Netz& netz, std::int32_t i, const Punkt* punkt)
         a.setze("label", personenlabel(netz, i));
     a.setze("tooltip", tooltip(netz, i))
         .setze("shape", formvon(netz, i).name)
-        .setze("fillcolor", ohne ? kOhneUntergruppe : fuellungdergruppe(u))
+        .setze("fillcolor", ohne ? kOhneUntergruppe : FuellungDerGruppe(u))
         .setze("width", DotZahl(netz.durchmesser[i] / 72.0))
         .setze("height", DotZahl(netz.durchmesser[i] / 72.0));
     if (netz.gewaehlt[i] == 0)
@@ -489,7 +344,7 @@ std::string linie(const Netz& netz, Linie art, std::int32_t von, std::int32_t na
                   const Zielscheibe* scheibe)
 {
     const Linienart& l = kLinien[art];
-    DotAnweisung a("\"" + std::to_string(von + 1) + "\" -> \"" + std::to_string(nach + 1) + "\"");
+    DotAnweisung a(personenname(von) + " -> " + personenname(nach));
     a.setze("id", std::string(l.name) + "_" + std::to_string(von + 1) + "_" + std::to_string(nach + 1))
         .setze("color", l.farbe)
         .setze("penwidth", linienbreite(netz, wert, l.grundbreite))
@@ -553,7 +408,7 @@ std::string graphkopf(const Netz& netz, const Zielscheibe* scheibe, bool selbst)
         // as in a browser, falls back to Voronoi cells), sep keeps a gap,
         // pack lays groups that nothing joins beside each other.
         g.setze("layout", "neato").setze("start", "1").setze("mode", "major").setze("overlap", "prism")
-            .setze("sep", "+" + DotZahl(kLuecke / 2.0)).setze("pack", "true");
+            .setze("sep", std::string("+").append(DotZahl(kLuecke / 2.0))).setze("pack", "true");
     }
     g.setze("splines", scheibe != nullptr || netz.n >= kGeradeLinienAb ? "line" : "true")
         .setze("outputorder", "edgesfirst")
@@ -584,7 +439,7 @@ Zielscheibe zielscheibemitschrift(Netz& netz, bool selbst)
         for (std::int32_t i = 0; i < netz.n; ++i)
             masse.push_back(personenmass(netz, i));
         scheibe = ZielscheibeLegen(netz, masse);
-        const double massstab = seitenmass(netz, &scheibe, legendevon(netz, &scheibe, selbst)).massstab;
+        const double massstab = seitenmass(netz, &scheibe, SoziogrammLegende(netz, true, selbst)).massstab;
         if (!mitnamen(netz) || netz.schrift * massstab >= kGedruckteNamen || netz.schrift >= kGroessteNamen)
             break;
         netz.schrift = std::min(kGroessteNamen, 1.04 * kGedruckteNamen / massstab);

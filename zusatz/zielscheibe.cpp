@@ -1,6 +1,7 @@
 #include "zusatz/zielscheibe.h"
 
 #include "zusatz/dottext.h"
+#include "zusatz/kreisfunktionen.h"
 
 #include "textio/namen.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -69,13 +71,13 @@ constexpr double kLuecke = 14.0;  // points between two persons, as in the netwo
 constexpr double kPi = std::numbers::pi;
 
 // Angles go clockwise from the top, where the rings' labels lie.
-Punkt ort(double radius, double winkel) { return {radius * std::sin(winkel), radius * std::cos(winkel)}; }
+Punkt ort(double radius, double winkel) { return {radius * Sinus(winkel), radius * Kosinus(winkel)}; }
 
 // A person's extent along the ring (quer false) or across it, at winkel:
 // its shape, or the box of its label seen from that direction.
 double ausdehnung(const Personenmass& m, double winkel, bool quer)
 {
-    const double s = std::abs(std::sin(winkel)), c = std::abs(std::cos(winkel));
+    const double s = std::abs(Sinus(winkel)), c = std::abs(Kosinus(winkel));
     const double text = quer ? m.textbreite * s + m.texthoehe * c : m.textbreite * c + m.texthoehe * s;
     return std::max(2.0 * m.form.radius, text);
 }
@@ -97,7 +99,7 @@ struct Ring {
 double luecke(double a, double b, double r)
 {
     const double sehne = (a + b) / 2.0 + kLuecke;
-    return sehne >= 2.0 * r ? kPi : 2.0 * std::asin(sehne / (2.0 * r));
+    return sehne >= 2.0 * r ? kPi : 2.0 * Arkussinus(sehne / (2.0 * r));
 }
 
 double umlauf(const Ring& ring, double r)
@@ -151,18 +153,19 @@ std::vector<double> winkelsetzen(const Ring& ring, const std::vector<double>& wu
     return winkel;
 }
 
-// Where a person's partners lie, as an angle; its own when it has none.
+// Where a person's partners lie, as an angle; its own when it has none or
+// their directions cancel out but for rounding.
 double partnerwinkel(const Netz& netz, const std::vector<Punkt>& punkte, std::int32_t i)
 {
     Punkt summe;
     for (std::int32_t j = 0; j < netz.n; ++j)
         if (j != i && ((*netz.matrix)[i][j] != 0 || (*netz.matrix)[j][i] != 0)) {
-            const double r = std::hypot(punkte[j].x, punkte[j].y);
+            const double r = std::sqrt(punkte[j].x * punkte[j].x + punkte[j].y * punkte[j].y);
             if (r > 0.0)
                 summe = {summe.x + punkte[j].x / r, summe.y + punkte[j].y / r};
         }
-    const Punkt& p = summe.x == 0.0 && summe.y == 0.0 ? punkte[i] : summe;
-    return std::atan2(p.x, p.y);
+    const Punkt& p = std::abs(summe.x) + std::abs(summe.y) < 1e-9 ? punkte[i] : summe;
+    return Arkustangens(p.x, p.y);
 }
 
 // The angle a - b folded into (-pi, pi].
@@ -241,17 +244,20 @@ void runde(Anordnung& a, const std::vector<Personenmass>& masse, bool erste, boo
 }
 
 // Within each ring and sector the persons go in the order of where their
-// partners lie, which shortens the lines.
+// partners lie, which shortens the lines. The order goes by whole
+// billionths of a radian, so that directions that differ only by rounding
+// go by person number.
 void ordnen(Anordnung& a, const Netz& netz, const std::vector<Punkt>& punkte)
 {
     for (Ring& ring : a.ringe) {
-        std::vector<std::pair<std::pair<std::int32_t, double>, std::int32_t>> folge;
+        std::vector<std::tuple<std::int32_t, std::int64_t, std::int32_t>> folge;
         for (const std::int32_t i : ring.personen) {
             const std::int32_t s = a.sektor[i];
-            folge.push_back({{s, unterschied(partnerwinkel(netz, punkte, i), a.sektormitte[s])}, i});
+            const double winkel = unterschied(partnerwinkel(netz, punkte, i), a.sektormitte[s]);
+            folge.emplace_back(s, std::llround(winkel * 1e9), i);
         }
         std::sort(folge.begin(), folge.end());
-        std::transform(folge.begin(), folge.end(), ring.personen.begin(), [](const auto& f) { return f.second; });
+        std::transform(folge.begin(), folge.end(), ring.personen.begin(), [](const auto& f) { return std::get<2>(f); });
     }
 }
 

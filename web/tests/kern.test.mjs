@@ -67,19 +67,31 @@ test('a German decimal symbol and a large network', { skip: ohneNativ }, () => {
   }
 });
 
+// Made-up names of differing lengths for n persons, some beyond what the picture shows.
+const namenFuer = (n) => Buffer.from(Array.from({ length: n },
+  (_, i) => `${i % 5 === 0 ? 'Ärzt' : 'Ka'}${'e'.repeat(i % 13)}${i + 1}`).join('\n') + '\n');
+
 test('the sociogram\'s description is the CLI\'s, in both views, with names and without', { skip: ohneNativ }, () => {
   const faelle = [
     { eingabe: readFileSync(join(oben, 'examples/schulklasse/in.txt')) },
     { eingabe: netz(6, 0.4, 31, -2, 3), namen: Buffer.from('Anna\nBen\nÇelik\nDörte\nEmil\nFrida Maria von Hohenstein\n') },
     { eingabe: netz(60, 0.06, 33) },
   ];
-  for (const [k, { eingabe, namen }] of faelle.entries())
+  // Random networks whose target once came out differently here: persons
+  // swapped places on a ring where two of them lay in nearly the same
+  // direction, as the C libraries' last bits had it.
+  for (const [n, dichte, seed, namen] of [[12, 0.15, 11], [20, 0.03, 32], [30, 0.06, 32], [45, 0.03, 11],
+    [60, 0.06, 11, true], [60, 0.06, 32], [60, 0.06, 32, true], [80, 0.03, 33], [2, 0.5, 3, true], [24, 0.2, 9, true]])
+    faelle.push({ eingabe: netz(n, dichte, seed), namen: namen ? namenFuer(n) : null });
+  for (const [k, { eingabe, namen }] of faelle.entries()) {
+    assert.equal(wasmLauf(kern, eingabe, {}, { namen }).meldung, null);
     for (const ansicht of ['netz', 'zielscheibe']) {
       const nativ = cliLauf(eingabe, {}, { namen, ansicht });
       assert.equal(nativ.status, 0, nativ.stderr);
-      assert.equal(wasmLauf(kern, eingabe, {}, { namen }).meldung, null);
-      assert.ok(wasmDot(kern, ansicht).equals(nativ.dot), `case ${k}, ${ansicht}`);
+      const web = wasmDot(kern, ansicht);
+      assert.ok(web.equals(nativ.dot), `case ${k}, ${ansicht}: ${unterschied(web, nativ.dot)}`);
     }
+  }
 });
 
 test('a faulty names file fails with the CLI\'s message before out.txt is written', { skip: ohneNativ }, () => {
