@@ -43,14 +43,10 @@ struct Bild {
 
 const std::string kRand = "#333333";
 
-std::string Attribut(const std::string& element, const std::string& name)
+// Graphviz writes colours in either case.
+std::string AttributKlein(const std::string& element, const std::string& name)
 {
-    const std::string muster = " " + name + "=\"";
-    const std::size_t von = element.find(muster);
-    if (von == std::string::npos)
-        return "";
-    const std::size_t anfang = von + muster.size();
-    std::string wert = element.substr(anfang, element.find('"', anfang) - anfang);
+    std::string wert = Attribut(element, name);
     std::transform(wert.begin(), wert.end(), wert.begin(), [](unsigned char c) { return std::tolower(c); });
     return wert;
 }
@@ -73,11 +69,11 @@ void PersonLesen(Person& p, const std::string& stueck)
     if (a != std::string::npos)
         p.titel = stueck.substr(a, stueck.find('>', a) - a);
     for (const std::string& t : Elemente(stueck)) {
-        if (Attribut(t, "stroke") != kRand)
+        if (AttributKlein(t, "stroke") != kRand)
             continue;
         ++p.raender;
-        if (p.fuellung.empty() && Attribut(t, "fill") != "none")
-            p.fuellung = Attribut(t, "fill");
+        if (p.fuellung.empty() && AttributKlein(t, "fill") != "none")
+            p.fuellung = AttributKlein(t, "fill");
     }
 }
 
@@ -88,9 +84,9 @@ Linie LinieLesen(const std::vector<std::string>& teile, const std::string& stuec
     l.von = std::stoi(teile.at(1));
     l.nach = std::stoi(teile.at(2));
     for (const std::string& t : Elemente(stueck)) {
-        l.farben.insert(Attribut(t, "stroke"));
+        l.farben.insert(AttributKlein(t, "stroke"));
         if (t.rfind("<path", 0) == 0)
-            l.gestrichelt = l.gestrichelt || !Attribut(t, "stroke-dasharray").empty();
+            l.gestrichelt = l.gestrichelt || !AttributKlein(t, "stroke-dasharray").empty();
         else if (t.rfind("<polygon", 0) == 0)
             ++l.spitzen;
     }
@@ -124,8 +120,8 @@ Bild Lesen(const std::string& svg)
         const std::size_t kopf = stueck.find("<g id=\"");
         if (kopf == std::string::npos)
             continue;
-        const std::vector<std::string> teile = Teile(Attribut(stueck.substr(kopf), "id"));
-        const std::string klasse = Attribut(stueck.substr(kopf), "class");
+        const std::vector<std::string> teile = Teile(AttributKlein(stueck.substr(kopf), "id"));
+        const std::string klasse = AttributKlein(stueck.substr(kopf), "class");
         if (klasse == "node" && teile[0] == "person") {
             EXPECT_EQ(teile.size(), 2u);
             PersonLesen(bild.personen[std::stoi(teile.at(1))], stueck);
@@ -440,7 +436,7 @@ TEST(Soziogramm, PdfIsOneA4PageWithALegibleTitle)
         // Landscape for a picture wider than high.
         const std::string svg = ReadBytes(folder.path() / "s.svg");
         const std::string kopf = svg.substr(svg.find("<svg "), 200);
-        const bool quer = std::stod(Attribut(kopf, "width")) > std::stod(Attribut(kopf, "height"));
+        const bool quer = std::stod(AttributKlein(kopf, "width")) > std::stod(AttributKlein(kopf, "height"));
         const std::string info = Werkzeug({"/usr/bin/pdfinfo", "s.pdf"}, folder.path());
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
         EXPECT_NE(info.find(quer ? "Page size:       842 x 595 pts (A4)\n" : "Page size:       595 x 842 pts (A4)\n"),
@@ -451,16 +447,16 @@ TEST(Soziogramm, PdfIsOneA4PageWithALegibleTitle)
         const std::size_t titel = woerter.find(">Soziogramm:<");
         ASSERT_NE(titel, std::string::npos) << woerter.substr(0, 2000);
         const std::string zeile = woerter.substr(woerter.rfind("<word", titel), titel - woerter.rfind("<word", titel));
-        const double oben = std::stod(Attribut(zeile, "yMin")), unten = std::stod(Attribut(zeile, "yMax"));
+        const double oben = std::stod(AttributKlein(zeile, "yMin")), unten = std::stod(AttributKlein(zeile, "yMax"));
         EXPECT_GE((unten - oben) / 1.16, 10.0) << zeile;
         // Every word lies inside the page's margin of 28 points.
         const double breite = quer ? 841.89 : 595.28, hoehe = quer ? 595.28 : 841.89;
         for (std::size_t w = woerter.find("<word"); w != std::string::npos; w = woerter.find("<word", w + 1)) {
             const std::string wort = woerter.substr(w, woerter.find('>', w) - w);
-            EXPECT_GE(std::stod(Attribut(wort, "xMin")), 27.0) << wort;
-            EXPECT_GE(std::stod(Attribut(wort, "yMin")), 27.0) << wort;
-            EXPECT_LE(std::stod(Attribut(wort, "xMax")), breite - 27.0) << wort;
-            EXPECT_LE(std::stod(Attribut(wort, "yMax")), hoehe - 27.0) << wort;
+            EXPECT_GE(std::stod(AttributKlein(wort, "xMin")), 27.0) << wort;
+            EXPECT_GE(std::stod(AttributKlein(wort, "yMin")), 27.0) << wort;
+            EXPECT_LE(std::stod(AttributKlein(wort, "xMax")), breite - 27.0) << wort;
+            EXPECT_LE(std::stod(AttributKlein(wort, "yMax")), hoehe - 27.0) << wort;
         }
     }
 }
@@ -610,19 +606,10 @@ fs::path Klasse(const char* ort)
                                                        : fs::path(QUARVELIN_TEST_DATA) / fs::path(ort).filename();
 }
 
-std::vector<std::string> Zeilen(const std::string& text)
-{
-    std::vector<std::string> zeilen;
-    std::istringstream ein(text);
-    for (std::string z; std::getline(ein, z);)
-        zeilen.push_back(z);
-    return zeilen;
-}
-
 // The height of a word in pdftotext's boxes: about 1.16 em in DejaVu Sans.
 double Schriftgroesse(const std::string& wort)
 {
-    return (std::stod(Attribut(wort, "yMax")) - std::stod(Attribut(wort, "yMin"))) / 1.16;
+    return (std::stod(AttributKlein(wort, "yMax")) - std::stod(AttributKlein(wort, "yMin"))) / 1.16;
 }
 
 std::string Wortinhalt(const std::string& woerter, std::size_t w)
@@ -677,14 +664,14 @@ Kreisform Umkreis(const std::string& stueck)
 {
     std::vector<std::pair<double, double>> punkte;
     for (const std::string& t : Elemente(stueck)) {
-        if (Attribut(t, "stroke") != kRand)
+        if (AttributKlein(t, "stroke") != kRand)
             continue;
         if (t.rfind("<ellipse", 0) == 0) {
-            const double x = std::stod(Attribut(t, "cx")), y = std::stod(Attribut(t, "cy"));
-            const double rx = std::stod(Attribut(t, "rx")), ry = std::stod(Attribut(t, "ry"));
+            const double x = std::stod(AttributKlein(t, "cx")), y = std::stod(AttributKlein(t, "cy"));
+            const double rx = std::stod(AttributKlein(t, "rx")), ry = std::stod(AttributKlein(t, "ry"));
             punkte.insert(punkte.end(), {{x - rx, y}, {x + rx, y}, {x, y - ry}, {x, y + ry}});
         } else if (t.rfind("<polygon", 0) == 0) {
-            std::istringstream zahlen(Attribut(t, "points"));
+            std::istringstream zahlen(AttributKlein(t, "points"));
             double x = 0.0, y = 0.0;
             char komma = 0;
             while (zahlen >> x >> komma >> y)
@@ -744,13 +731,13 @@ TEST(Soziogramm, NoLineOfTheTargetCrossesAPersonItDoesNotJoin)
         std::vector<std::tuple<int, int, std::string>> linien;
         for (std::size_t g = svg.find("<g id=\""); g != std::string::npos; g = svg.find("<g id=\"", g + 1)) {
             const std::string gruppe = svg.substr(g, svg.find("</g>", g) - g);
-            const std::vector<std::string> teile = Teile(Attribut(gruppe, "id"));
+            const std::vector<std::string> teile = Teile(AttributKlein(gruppe, "id"));
             if (teile[0] == "person")
                 personen[std::stoi(teile.at(1))] = Umkreis(gruppe);
-            else if (Attribut(gruppe, "class") == "edge")
+            else if (AttributKlein(gruppe, "class") == "edge")
                 for (const std::string& t : Elemente(gruppe))
                     if (t.rfind("<path", 0) == 0)
-                        linien.emplace_back(std::stoi(teile.at(1)), std::stoi(teile.at(2)), Attribut(t, "d"));
+                        linien.emplace_back(std::stoi(teile.at(1)), std::stoi(teile.at(2)), AttributKlein(t, "d"));
         }
         ASSERT_EQ(personen.size(), 30u);
         ASSERT_GT(linien.size(), 50u);

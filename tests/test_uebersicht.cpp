@@ -26,16 +26,6 @@ std::string Werkzeug(const std::vector<std::string>& argv, const fs::path& folde
     return e.ausgabe;
 }
 
-std::string Attribut(const std::string& element, const std::string& name)
-{
-    const std::string muster = " " + name + "=\"";
-    const std::size_t von = element.find(muster);
-    if (von == std::string::npos)
-        return "";
-    const std::size_t anfang = von + muster.size();
-    return element.substr(anfang, element.find('"', anfang) - anfang);
-}
-
 struct Wort {
     std::string text;
     double groesse = 0.0;  // the box's height over 1.16, about the font's size in DejaVu Sans
@@ -58,15 +48,6 @@ std::vector<std::vector<Wort>> Seiten(const std::string& woerter)
         }
     }
     return seiten;
-}
-
-std::vector<std::string> Zeilen(const std::string& text)
-{
-    std::vector<std::string> zeilen;
-    std::istringstream ein(text);
-    for (std::string z; std::getline(ein, z);)
-        zeilen.push_back(z);
-    return zeilen;
 }
 
 struct Lauf {

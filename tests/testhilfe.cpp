@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -219,4 +220,23 @@ Erweitert80 Naechster(Erweitert80 x, Erweitert80 y)
                                                   : (static_cast<std::uint64_t>(stelle) & ~Erweitert80::kEins) |
                                                         Erweitert80::kEins;
     return Erweitert80::AusBits(static_cast<std::uint16_t>((x.VorzeichenExponent() & 0x8000u) | neuesfeld), neuersig);
+}
+
+std::string Attribut(const std::string& element, const std::string& name)
+{
+    const std::string muster = " " + name + "=\"";
+    const std::size_t von = element.find(muster);
+    if (von == std::string::npos)
+        return "";
+    const std::size_t anfang = von + muster.size();
+    return element.substr(anfang, element.find('"', anfang) - anfang);
+}
+
+std::vector<std::string> Zeilen(const std::string& text)
+{
+    std::vector<std::string> zeilen;
+    std::istringstream ein(text);
+    for (std::string z; std::getline(ein, z);)
+        zeilen.push_back(z);
+    return zeilen;
 }

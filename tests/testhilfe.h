@@ -66,6 +66,13 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 // floating-point rule; "" when call ends normally.
 std::string FehlermeldungVon(const std::function<void()>& call);
 
+// The value of the attribute name="..." in the text of an SVG or XML start
+// tag; "" where it has none.
+std::string Attribut(const std::string& element, const std::string& name);
+
+// text split at its line feeds.
+std::vector<std::string> Zeilen(const std::string& text);
+
 struct CliErgebnis {
     int status = -1;      // exit status, or -1 when the program did not exit normally
     std::string ausgabe;  // standard output
