@@ -166,13 +166,12 @@ void groessenzurueck(Agraph_t* kopie, const std::string& dot)
 }
 
 // The page's margin is read when a graph is laid out, so the PDF draws a copy
-// of the finished layout (positions and lines as they are, nothing routed
-// again): first to measure it, then with the margins that centre it on one
-// A4 page, portrait or landscape by its shape, scaled down to fit inside the
-// page's border.
-std::string a4pdf(GVC_t* kontext, Agraph_t* graph, const std::string& dot)
+// of the finished layout (fertig, the layout as Graphviz's own text: positions
+// and lines as they are, nothing routed again): first to measure it, then with
+// the margins that centre it on one A4 page, portrait or landscape by its
+// shape, scaled down to fit inside the page's border.
+std::string a4pdf(GVC_t* kontext, const std::string& fertig, const std::string& dot)
 {
-    const std::string fertig = rendern(kontext, graph, "dot");
     const Graph kopie(agmemread(fertig.c_str()));
     if (!kopie)
         zeichenfehler();
@@ -229,27 +228,40 @@ std::string png(GVC_t* kontext, Agraph_t* graph)
 
 }  // namespace
 
+// Graphviz keeps the attributes of the graph it laid out last in globals of
+// its own: a graph is drawn only until another one is laid out. So every
+// picture of the layout itself is rendered first, and the graph is freed
+// before the PDF's copy of it is laid out.
 std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
 {
-    std::vector<std::string> bilder;
+    std::vector<std::string> bilder(formate.size());
     threadpruefen();
     const Meldungsfang fang;
     GVC_t* const kontext = gemeinsamerkontext();
     if (kontext == nullptr)
         zeichenfehler();
     const std::string text(dot);
-    const Graph graph(agmemread(text.c_str()));
-    if (!graph)
-        zeichenfehler();
-    const char* verfahren = agget(graph.get(), const_cast<char*>("layout"));
-    const Layout layout(kontext, graph.get(), verfahren != nullptr && *verfahren != '\0' ? verfahren : "neato");
-    for (const Bildformat format : formate) {
-        switch (format) {
-        case Bildformat::Svg: bilder.push_back(rendern(kontext, graph.get(), "svg")); break;
-        case Bildformat::Png: bilder.push_back(png(kontext, graph.get())); break;
-        case Bildformat::Pdf: bilder.push_back(a4pdf(kontext, graph.get(), text)); break;
-        case Bildformat::Dot: bilder.emplace_back(dot); break;
+    const bool pdf = std::find(formate.begin(), formate.end(), Bildformat::Pdf) != formate.end();
+    std::string fertig;
+    {
+        const Graph graph(agmemread(text.c_str()));
+        if (!graph)
+            zeichenfehler();
+        const char* verfahren = agget(graph.get(), const_cast<char*>("layout"));
+        const Layout layout(kontext, graph.get(), verfahren != nullptr && *verfahren != '\0' ? verfahren : "neato");
+        for (std::size_t k = 0; k < formate.size(); ++k) {
+            switch (formate[k]) {
+            case Bildformat::Svg: bilder[k] = rendern(kontext, graph.get(), "svg"); break;
+            case Bildformat::Png: bilder[k] = png(kontext, graph.get()); break;
+            case Bildformat::Pdf: break;
+            case Bildformat::Dot: bilder[k] = text; break;
+            }
         }
+        if (pdf)
+            fertig = rendern(kontext, graph.get(), "dot");
     }
+    for (std::size_t k = 0; k < formate.size(); ++k)
+        if (formate[k] == Bildformat::Pdf)
+            bilder[k] = a4pdf(kontext, fertig, text);
     return bilder;
 }
