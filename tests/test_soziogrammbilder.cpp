@@ -5,8 +5,9 @@
 // under valgrind); the large ones come only with all of them.
 // Then every combination of outputs a user can ask for, run as the program
 // and the window run them: each format in both views, with and without the
-// workbook and the names; QUARVELIN_KOMBINATIONSNETZE=k takes only the first
-// k networks (the runs under valgrind).
+// workbook and the names, on 3 networks (1 in a sanitizer build);
+// QUARVELIN_KOMBINATIONSNETZE=k takes only the first k (the runs under
+// valgrind).
 
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
@@ -266,7 +267,8 @@ std::vector<Netzfall> Kombinationsnetze()
 {
     std::vector<Netzfall> netze{{{{0, 1}, {1, 0}}, {"Anna", "Bo"}}};
     const char* anzahl = std::getenv("QUARVELIN_KOMBINATIONSNETZE");
-    const std::size_t hoechstens = anzahl != nullptr ? static_cast<std::size_t>(std::atoi(anzahl)) : 3;
+    const std::size_t hoechstens =
+        static_cast<std::size_t>(anzahl != nullptr ? std::atoi(anzahl) : QUARVELIN_KOMBINATIONSNETZE_STANDARD);
     if (hoechstens > 1) {
         const fs::path klasse = fs::path(QUARVELIN_EXAMPLES) / "klasse30";
         Netzfall k30;
@@ -399,6 +401,47 @@ TEST(SoziogrammBilder, TheWindowsSvgPdfAndWorkbook)
                 for (const std::string& datei : dateien)
                     DateiPruefen(folder.path() / datei, fall);
             }
+}
+
+// --- Graphviz's failures ---------------------------------------------------
+
+// A failure of Graphviz is a German line; Graphviz's own words follow it as
+// the second line, never alone: a description it cannot read, a layout
+// engine it does not know, and (in a program of its own, as Graphviz's
+// context lasts the process) no plugins at all, which leaves out.txt alone.
+TEST(SoziogrammBilder, GraphvizsFailuresAreGermanWithItsWordsAsTheSecondLine)
+{
+    const struct {
+        const char* dot;
+        const char* grund;
+    } faelle[] = {
+        {"digraph { a -> }", "Graphviz kann die Beschreibung nicht lesen"},
+        {"digraph { graph [layout=\"gibtsnicht\"]; a -> b }", "Graphviz kann die Personen nicht anordnen"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.dot);
+        const std::string fehler = FehlermeldungVon([&] { SoziogrammZeichnen(fall.dot, {Bildformat::Svg}); });
+        const std::string erwartet = std::string("Das Soziogramm kann nicht gezeichnet werden: ") + fall.grund + ".\nGraphviz: ";
+        EXPECT_EQ(fehler.substr(0, erwartet.size()), erwartet);
+        EXPECT_EQ(fehler.find('\n', erwartet.size()), std::string::npos) << fehler;
+    }
+    TempFolder ohneModule;
+    for (const char* datei : {"s.svg", "s.png", "s.pdf"}) {
+        SCOPED_TRACE(datei);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", "0 1\r\n1 0");
+        const Umgebungsvariable module("GVBINDIR", ohneModule.path().string());
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", datei});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler.rfind("Das Soziogramm kann nicht gezeichnet werden: Graphviz kann die Personen nicht "
+                                 "anordnen.\nGraphviz: ",
+                                 0),
+                  0u)
+            << e.fehler;
+        EXPECT_EQ(std::count(e.fehler.begin(), e.fehler.end(), '\n'), 2) << e.fehler;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2)
+            << "only in.txt and out.txt";
+    }
 }
 
 }  // namespace

@@ -170,11 +170,13 @@ private:
 
 constexpr double kPngDpi = 150.0;
 
-// The most a first drawing takes beyond the layout's own numbers: Graphviz's
-// plugins, the font libraries with their caches, Pango's threads (some 30 MB).
+// The room asked for before the layout, beyond its own numbers: a first
+// drawing loads Graphviz's plugins and the font libraries with their caches
+// and starts Pango's threads (some 36 MB were measured, at 2 as at 142 persons).
 constexpr std::size_t kAnordnungsplatz = 48 * kMiB;
-// What a picture of lines and text (SVG, PDF) takes at least: the renderer's
-// state, the fonts' subsets, the bytes (some 3 MB for 142 persons).
+// The room asked for before a picture of lines and text (SVG, PDF): the
+// renderer's state, the fonts' subsets, the bytes (some 3 MB were measured
+// for 142 persons).
 constexpr std::size_t kTextbildplatz = 8 * kMiB;
 
 // The PNG's bitmap at the rendering's resolution, with the border (pad) that
@@ -189,6 +191,7 @@ std::size_t bildpunktplatz(Agraph_t* graph)
     const double hoehe = std::ceil((bb.UR.y - bb.LL.y + 2.0 * rand) * dpi / 72.0) + 2.0;
     return static_cast<std::size_t>(std::max(0.0, breite) * std::max(0.0, hoehe) * 4.0) + 16 * kMiB;
 }
+
 constexpr double kA4Breite = 595.276;  // points
 constexpr double kA4Hoehe = 841.89;
 constexpr double kSeitenrand = 28.0;
