@@ -292,8 +292,10 @@ std::vector<Netzfall> Kombinationsnetze()
 std::string Namensdatei(const Netzfall& fall)
 {
     std::string text;
-    for (std::size_t i = 0; i < fall.m.size(); ++i)
-        text += (i < fall.namen.size() && !fall.namen[i].empty() ? fall.namen[i] : "P" + std::to_string(i + 1)) + "\r\n";
+    for (std::size_t i = 0; i < fall.m.size(); ++i) {
+        const bool benannt = i < fall.namen.size() && !fall.namen[i].empty();
+        text += (benannt ? fall.namen[i] : "P" + std::to_string(i + 1)) + "\r\n";
+    }
     return text;
 }
 
@@ -421,7 +423,8 @@ TEST(SoziogrammBilder, GraphvizsFailuresAreGermanWithItsWordsAsTheSecondLine)
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.dot);
         const std::string fehler = FehlermeldungVon([&] { SoziogrammZeichnen(fall.dot, {Bildformat::Svg}); });
-        const std::string erwartet = std::string("Das Soziogramm kann nicht gezeichnet werden: ") + fall.grund + ".\nGraphviz: ";
+        const std::string erwartet =
+            std::string("Das Soziogramm kann nicht gezeichnet werden: ") + fall.grund + ".\nGraphviz: ";
         EXPECT_EQ(fehler.substr(0, erwartet.size()), erwartet);
         EXPECT_EQ(fehler.find('\n', erwartet.size()), std::string::npos) << fehler;
     }

@@ -24,6 +24,7 @@ struct Netz {
     std::string eingabe;
     std::string namen;
     std::vector<int> grenzen;  // KB
+    int pnggrenze;             // one more for the PNG, where its bitmap fits
 };
 
 // From von to bis in steps of schritt, KB.
@@ -45,7 +46,9 @@ std::string Nummernnamen(int n)
 // The class of 30 failed between 40,000 and 82,500 KB, the 142 persons
 // between 85,000 and 100,000 (and at 92,000 with nothing on standard error);
 // each range is swept in steps of 2,500 KB, with a few limits on either side
-// (a run of 142 persons takes half a second: their limits are fewer). Three
+// (a run of 142 persons takes most of a second: theirs are fewer). Below the
+// top limit the workbook of 142 persons, which takes some 20 seconds to
+// write, is never drawn whole. Three
 // powers keep the report's part short; the pictures need none.
 const std::vector<Netz>& Netze()
 {
@@ -53,9 +56,9 @@ const std::vector<Netz>& Netze()
         const fs::path klasse = fs::path(QUARVELIN_EXAMPLES) / "klasse30";
         return std::vector<Netz>{
             {"30 persons", ReadBytes(klasse / "in.txt"), ReadBytes(klasse / "namen.txt"),
-             Grenzen({30000, 35000, 95000, 105000}, 40000, 87500, 2500)},
+             Grenzen({30000, 35000, 95000, 105000}, 40000, 87500, 2500), 120000},
             {"142 persons", ZufallsNetz(142, 0.025, 1142), Nummernnamen(142),
-             Grenzen({80000, 92000, 110000, 120000}, 85000, 100000, 2500)},
+             Grenzen({92000, 105000}, 85000, 100000, 2500), 110000},
         };
     }();
     return netze;
@@ -102,8 +105,11 @@ TEST_P(Speichergrenzen, EndWithExitAndAGermanLineNeverASignal)
 {
     const Netz& netz = Netze()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const std::string bild = std::string("s.") + kFormate[std::get<1>(GetParam())];
+    std::vector<int> grenzen = netz.grenzen;
+    if (bild == "s.png")
+        grenzen.push_back(netz.pnggrenze);
     int gezeichnet = 0, abgelehnt = 0;
-    for (const int grenze : netz.grenzen)
+    for (const int grenze : grenzen)
         for (const char* art : {"netz", "zielscheibe"})
             for (const bool mappe : {false, true})
                 for (const bool mitNamen : {false, true}) {
