@@ -97,6 +97,32 @@ std::set<std::string> Dateien(const fs::path& ordner)
     return dateien;
 }
 
+struct Grenzlauf {
+    CliErgebnis e;
+    std::set<std::string> eingaben, dateien;  // the folder's files before and after the run
+};
+
+// The program under the limit in a folder of its own: the sociogram in
+// format bild and view art, the workbook when mappe, the names when mitNamen.
+Grenzlauf Laufen(const Netz& netz, int grenze, const std::string& bild, const char* art, bool mappe, bool mitNamen)
+{
+    TempFolder folder;
+    Grenzlauf lauf;
+    WriteBytes(folder.path() / "in.txt", netz.eingabe);
+    lauf.eingaben.insert("in.txt");
+    if (mitNamen) {
+        WriteBytes(folder.path() / "namen.txt", netz.namen);
+        lauf.eingaben.insert("namen.txt");
+    }
+    std::vector<std::string> aufruf{"/bin/bash", "-c", "ulimit -v " + std::to_string(grenze) + " && exec \"$0\" \"$@\"",
+                                    QUARVELIN_CLI, "--potenzen", "3", "--soziogramm", bild, "--soziogramm-art", art};
+    if (mappe)
+        aufruf.insert(aufruf.end(), {"--arbeitsmappe", "m.xlsx"});
+    lauf.e = RunProgram(aufruf, folder.path());
+    lauf.dateien = Dateien(folder.path());
+    return lauf;
+}
+
 // One ctest entry for each network and format: its limits, both views, with
 // and without the workbook and the names.
 class Speichergrenzen : public ::testing::TestWithParam<std::tuple<int, int>> {};
@@ -115,37 +141,22 @@ TEST_P(Speichergrenzen, EndWithExitAndAGermanLineNeverASignal)
                 for (const bool mitNamen : {false, true}) {
                     SCOPED_TRACE(std::string(netz.name) + ", ulimit -v " + std::to_string(grenze) + ", " + art +
                                  (mappe ? ", workbook" : "") + (mitNamen ? ", names" : ""));
-                    TempFolder folder;
-                    WriteBytes(folder.path() / "in.txt", netz.eingabe);
-                    std::set<std::string> eingaben{"in.txt"};
-                    if (mitNamen) {
-                        WriteBytes(folder.path() / "namen.txt", netz.namen);
-                        eingaben.insert("namen.txt");
-                    }
-                    std::vector<std::string> aufruf{"/bin/bash", "-c",
-                                                    "ulimit -v " + std::to_string(grenze) + " && exec \"$0\" \"$@\"",
-                                                    QUARVELIN_CLI, "--potenzen", "3", "--soziogramm", bild,
-                                                    "--soziogramm-art", art};
-                    if (mappe)
-                        aufruf.insert(aufruf.end(), {"--arbeitsmappe", "m.xlsx"});
-                    const CliErgebnis e = RunProgram(aufruf, folder.path());
-                    const std::set<std::string> dateien = Dateien(folder.path());
-                    std::set<std::string> mitBericht = eingaben;
+                    const Grenzlauf lauf = Laufen(netz, grenze, bild, art, mappe, mitNamen);
+                    std::set<std::string> mitBericht = lauf.eingaben;
                     mitBericht.insert("out.txt");
-                    if (e.status == 0) {
+                    if (lauf.e.status == 0) {
                         ++gezeichnet;
-                        EXPECT_EQ(e.fehler, "");
-                        std::set<std::string> alle = mitBericht;
-                        alle.insert(bild);
+                        EXPECT_EQ(lauf.e.fehler, "");
+                        mitBericht.insert(bild);
                         if (mappe)
-                            alle.insert("m.xlsx");
-                        EXPECT_TRUE(dateien == alle);
+                            mitBericht.insert("m.xlsx");
+                        EXPECT_TRUE(lauf.dateien == mitBericht);
                         continue;
                     }
                     ++abgelehnt;
-                    ASSERT_EQ(e.status, 1) << "ended by a signal (-1) or with another code\n" << e.fehler;
-                    MeldungPruefen(e.fehler);
-                    EXPECT_TRUE(dateien == eingaben || dateien == mitBericht) << "files left behind";
+                    ASSERT_EQ(lauf.e.status, 1) << "ended by a signal (-1) or with another code\n" << lauf.e.fehler;
+                    MeldungPruefen(lauf.e.fehler);
+                    EXPECT_TRUE(lauf.dateien == lauf.eingaben || lauf.dateien == mitBericht) << "files left behind";
                     if (HasFailure())
                         return;
                 }
