@@ -46,9 +46,9 @@ std::string Nummernnamen(int n)
 // The class of 30 failed between 40,000 and 82,500 KB, the 142 persons
 // between 85,000 and 100,000 (and at 92,000 with nothing on standard error);
 // each range is swept in steps of 2,500 KB, with a few limits on either side
-// (a run of 142 persons takes most of a second: theirs are fewer). Below the
-// top limit the workbook of 142 persons, which takes some 20 seconds to
-// write, is never drawn whole. Three
+// (a run of 142 persons takes most of a second: theirs are fewer, and only
+// at the top one is a workbook of 142 persons, some 20 seconds to write,
+// drawn whole). Three
 // powers keep the report's part short; the pictures need none.
 const std::vector<Netz>& Netze()
 {

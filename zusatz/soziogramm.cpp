@@ -172,12 +172,14 @@ constexpr double kPngDpi = 150.0;
 
 // The room asked for before the layout, beyond its own numbers: a first
 // drawing loads Graphviz's plugins and the font libraries with their caches
-// and starts Pango's threads (some 36 MB were measured, at 2 as at 142 persons).
-constexpr std::size_t kAnordnungsplatz = 48 * kMiB;
+// and starts Pango's threads (some 36 MB were measured, at 2 as at 142
+// persons); how many of those threads, 8 MB of stack each, run at once
+// depends on the scheduler, so there is room for two more.
+constexpr std::size_t kAnordnungsplatz = 56 * kMiB;
 // The room asked for before a picture of lines and text (SVG, PDF): the
 // renderer's state, the fonts' subsets, the bytes (some 3 MB were measured
-// for 142 persons).
-constexpr std::size_t kTextbildplatz = 8 * kMiB;
+// for 142 persons), and a font thread's stack.
+constexpr std::size_t kTextbildplatz = 16 * kMiB;
 
 // The PNG's bitmap at the rendering's resolution, with the border (pad) that
 // Graphviz adds, four bytes a pixel, and room for the font cache and zlib.
