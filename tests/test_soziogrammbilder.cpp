@@ -3,11 +3,17 @@
 // person and one line a related pair, and on the target no two persons
 // overlap. QUARVELIN_BILDER=k draws only the first k random networks (the run
 // under valgrind); the large ones come only with all of them.
+// Then every combination of outputs a user can ask for, run as the program
+// and the window run them: each format in both views, with and without the
+// workbook and the names, on 3 networks (1 in a sanitizer build);
+// QUARVELIN_KOMBINATIONSNETZE=k takes only the first k (the runs under
+// valgrind).
 
 #include "bench/netzgenerator.h"
 #include "run/analyse.h"
 #include "testhilfe.h"
 #include "zusatz/soziogramm.h"
+#include "zusatz/zusatzlauf.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <iterator>
 
 namespace {
 
@@ -240,6 +247,195 @@ TEST(SoziogrammBilder, LargeNetworksUpTo142Persons)
     for (const int n : {90, 142}) {
         SCOPED_TRACE(std::to_string(n) + " persons");
         BilderPruefen(NaechstesNetz(zufall, n), true);
+    }
+}
+
+// --- Every combination of outputs -------------------------------------------
+
+// The networks of the combinations: the smallest pair (the one a PDF beside
+// a workbook once crashed on), the example class of 30 with its names and a
+// random class of 60 whose names carry markup.
+std::vector<Netzfall> Kombinationsnetze()
+{
+    std::vector<Netzfall> netze{{{{0, 1}, {1, 0}}, {"Anna", "Bo"}}};
+    const char* anzahl = std::getenv("QUARVELIN_KOMBINATIONSNETZE");
+    const std::size_t hoechstens =
+        static_cast<std::size_t>(anzahl != nullptr ? std::atoi(anzahl) : QUARVELIN_KOMBINATIONSNETZE_STANDARD);
+    if (hoechstens > 1) {
+        const fs::path klasse = fs::path(QUARVELIN_EXAMPLES) / "klasse30";
+        Netzfall k30;
+        std::istringstream zeilen(ReadBytes(klasse / "in.txt"));
+        for (std::string zeile; std::getline(zeilen, zeile);) {
+            std::istringstream werte(zeile);
+            k30.m.emplace_back(std::istream_iterator<int>(werte), std::istream_iterator<int>());
+        }
+        std::istringstream namen(ReadBytes(klasse / "namen.txt"));
+        for (std::string name; std::getline(namen, name);)
+            k30.namen.push_back(name.substr(0, name.find_last_not_of('\r') + 1));
+        netze.push_back(k30);
+    }
+    std::mt19937 zufall(60);
+    for (Netzfall fall; netze.size() < hoechstens; netze.push_back(fall))
+        fall = NaechstesNetz(zufall, 60);
+    return netze;
+}
+
+// The network's names, one a line; a network without names gets numbered ones.
+std::string Namensdatei(const Netzfall& fall)
+{
+    std::string text;
+    for (std::size_t i = 0; i < fall.m.size(); ++i) {
+        const bool benannt = i < fall.namen.size() && !fall.namen[i].empty();
+        text += (benannt ? fall.namen[i] : "P" + std::to_string(i + 1)) + "\r\n";
+    }
+    return text;
+}
+
+// The run with the outputs asked for in a folder of its own, as the program
+// and the window start it; "" when it succeeds, and the folder's files.
+std::pair<std::string, std::set<std::string>> Ausgabenlauf(const Netzfall& fall, bool mitNamen,
+                                                            const Zusatzausgaben& zusaetze, TempFolder& folder)
+{
+    WriteBytes(folder.path() / "in.txt", AlsEingabe(fall.m));
+    if (mitNamen)
+        WriteBytes(folder.path() / "namen.txt", Namensdatei(fall));
+    const fs::path zurueck = fs::current_path();
+    fs::current_path(folder.path());
+    const std::string fehler = FehlermeldungVon([&] { AnalyseMitZusaetzen({"", "3", "", ""}, zusaetze); });
+    fs::current_path(zurueck);
+    std::set<std::string> dateien;
+    for (const fs::directory_entry& eintrag : fs::directory_iterator(folder.path()))
+        dateien.insert(eintrag.path().filename().string());
+    return {fehler, dateien};
+}
+
+// The file is whole in its format: an SVG with every person and pair, a PNG,
+// a PDF or the description by their first bytes; a workbook with its picture
+// when a sociogram is drawn.
+void DateiPruefen(const fs::path& datei, const Netzfall& fall)
+{
+    SCOPED_TRACE(datei.filename().string());
+    const std::string bytes = ReadBytes(datei);
+    const std::string endung = datei.extension().string();
+    if (endung == ".svg") {
+        ASSERT_NE(bytes.find("</svg>"), std::string::npos);
+        const Svgbild bild = Lesen(bytes, static_cast<int>(fall.m.size()));
+        EXPECT_TRUE(bild.paare == Paare(fall.m));
+    } else if (endung == ".png") {
+        EXPECT_EQ(bytes.substr(0, 16), std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16));
+        EXPECT_NE(bytes.find("IEND"), std::string::npos);
+    } else if (endung == ".pdf") {
+        EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+        EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+    } else if (endung == ".dot") {
+        EXPECT_EQ(bytes.rfind("digraph \"Soziogramm\" {\n", 0), 0u);
+    } else if (endung == ".xlsx") {
+        EXPECT_EQ(bytes.rfind("PK\x03\x04", 0), 0u);
+        EXPECT_NE(bytes.find("xl/media/image1.png"), std::string::npos) << "the workbook has no picture";
+    }
+}
+
+std::set<std::string> Eingaben(bool mitNamen)
+{
+    return mitNamen ? std::set<std::string>{"in.txt", "namen.txt"} : std::set<std::string>{"in.txt"};
+}
+
+const char* const kFormate[] = {"svg", "png", "pdf", "dot"};
+
+// One format a ctest entry: both views, with and without the workbook and
+// the names, on each network.
+class Kombinationen : public ::testing::TestWithParam<int> {};
+
+TEST_P(Kombinationen, EveryOutputAUserCanAskFor)
+{
+    const std::string bild = std::string("s.") + kFormate[GetParam()];
+    for (const Netzfall& fall : Kombinationsnetze())
+        for (const Soziogrammart art : {Soziogrammart::Netz, Soziogrammart::Zielscheibe})
+            for (const bool mappe : {false, true})
+                for (const bool mitNamen : {false, true}) {
+                    SCOPED_TRACE(std::to_string(fall.m.size()) + " persons, " +
+                                 (art == Soziogrammart::Netz ? "netz" : "zielscheibe") +
+                                 (mappe ? ", workbook" : "") + (mitNamen ? ", names" : ""));
+                    Zusatzausgaben zusaetze;
+                    zusaetze.soziogramm = bild;
+                    zusaetze.soziogrammart = art;
+                    if (mappe)
+                        zusaetze.arbeitsmappe = "m.xlsx";
+                    TempFolder folder;
+                    const auto [fehler, dateien] = Ausgabenlauf(fall, mitNamen, zusaetze, folder);
+                    ASSERT_EQ(fehler, "");
+                    std::set<std::string> erwartet = Eingaben(mitNamen);
+                    erwartet.insert({"out.txt", bild});
+                    if (mappe)
+                        erwartet.insert("m.xlsx");
+                    EXPECT_TRUE(dateien == erwartet);
+                    for (const std::string& datei : dateien)
+                        DateiPruefen(folder.path() / datei, fall);
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(SoziogrammBilder, Kombinationen, ::testing::Range(0, static_cast<int>(std::size(kFormate))));
+
+// The window asks for the SVG it shows, the PDF to print and the workbook,
+// all from one layout.
+TEST(SoziogrammBilder, TheWindowsSvgPdfAndWorkbook)
+{
+    for (const Netzfall& fall : Kombinationsnetze())
+        for (const Soziogrammart art : {Soziogrammart::Netz, Soziogrammart::Zielscheibe})
+            for (const bool mitNamen : {false, true}) {
+                SCOPED_TRACE(std::to_string(fall.m.size()) + " persons, " +
+                             (art == Soziogrammart::Netz ? "netz" : "zielscheibe") + (mitNamen ? ", names" : ""));
+                Zusatzausgaben zusaetze{"out.xlsx", "out.svg", "out.pdf", art, ""};
+                TempFolder folder;
+                const auto [fehler, dateien] = Ausgabenlauf(fall, mitNamen, zusaetze, folder);
+                ASSERT_EQ(fehler, "");
+                std::set<std::string> erwartet = Eingaben(mitNamen);
+                erwartet.insert({"out.txt", "out.svg", "out.pdf", "out.xlsx"});
+                EXPECT_TRUE(dateien == erwartet);
+                for (const std::string& datei : dateien)
+                    DateiPruefen(folder.path() / datei, fall);
+            }
+}
+
+// --- Graphviz's failures ---------------------------------------------------
+
+// A failure of Graphviz is a German line; Graphviz's own words follow it as
+// the second line, never alone: a description it cannot read, a layout
+// engine it does not know, and (in a program of its own, as Graphviz's
+// context lasts the process) no plugins at all, which leaves out.txt alone.
+TEST(SoziogrammBilder, GraphvizsFailuresAreGermanWithItsWordsAsTheSecondLine)
+{
+    const struct {
+        const char* dot;
+        const char* grund;
+    } faelle[] = {
+        {"digraph { a -> }", "Graphviz kann die Beschreibung nicht lesen"},
+        {"digraph { graph [layout=\"gibtsnicht\"]; a -> b }", "Graphviz kann die Personen nicht anordnen"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.dot);
+        const std::string fehler = FehlermeldungVon([&] { SoziogrammZeichnen(fall.dot, {Bildformat::Svg}); });
+        const std::string erwartet =
+            std::string("Das Soziogramm kann nicht gezeichnet werden: ") + fall.grund + ".\nGraphviz: ";
+        EXPECT_EQ(fehler.substr(0, erwartet.size()), erwartet);
+        EXPECT_EQ(fehler.find('\n', erwartet.size()), std::string::npos) << fehler;
+    }
+    TempFolder ohneModule;
+    for (const char* datei : {"s.svg", "s.png", "s.pdf"}) {
+        SCOPED_TRACE(datei);
+        TempFolder folder;
+        WriteBytes(folder.path() / "in.txt", "0 1\r\n1 0");
+        const Umgebungsvariable module("GVBINDIR", ohneModule.path().string());
+        const CliErgebnis e = RunCli(folder.path(), {"--soziogramm", datei});
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.fehler.rfind("Das Soziogramm kann nicht gezeichnet werden: Graphviz kann die Personen nicht "
+                                 "anordnen.\nGraphviz: ",
+                                 0),
+                  0u)
+            << e.fehler;
+        EXPECT_EQ(std::count(e.fehler.begin(), e.fehler.end(), '\n'), 2) << e.fehler;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2)
+            << "only in.txt and out.txt";
     }
 }
 

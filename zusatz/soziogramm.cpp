@@ -2,6 +2,7 @@
 
 #include "zusatz/papier.h"
 
+#include "basis/parallel.h"
 #include "textio/fehler.h"
 
 #include <cairo.h>
@@ -15,7 +16,8 @@
 #include <cstdlib>
 #include <memory>
 #include <system_error>
-#include <thread>
+#include <future>
+#include <sys/mman.h>
 
 namespace {
 
@@ -78,20 +80,53 @@ private:
 
 constexpr const char* kNichtGezeichnet = "Das Soziogramm kann nicht gezeichnet werden";
 
-[[noreturn]] void zeichenfehler()
+// Whether bytes more of address space can be had now: a mapping that takes no
+// memory, returned at once. Graphviz, Pango and cairo end the process where
+// an allocation of theirs fails (a trap for a thread, a null surface drawn
+// on), so each step asks first for the room it takes at most.
+bool adressraumfrei(std::size_t bytes)
 {
-    std::string meldung = graphvizmeldungen;
-    while (!meldung.empty() && (meldung.back() == '\n' || meldung.back() == ' '))
-        meldung.pop_back();
-    Fail(std::string(kNichtGezeichnet) + (meldung.empty() ? "" : " (Graphviz: " + meldung + ")"));
+    void* probe = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    ::munmap(probe, bytes);
+    return true;
 }
 
-// Pango starts a thread of its own for fontconfig; where none can be
-// started, GLib ends the whole process with a trap. Better a failure first.
+void platzpruefen(std::size_t bytes)
+{
+    if (!adressraumfrei(bytes))
+        Fail(kZuWenigSpeicher);
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+// Room that any drawing leaves; a library that fails with less than this
+// free has most likely run out of memory, whatever it says.
+constexpr std::size_t kSpielraum = 16 * kMiB;
+
+// A failure of Graphviz in German, with its own words as the second line.
+[[noreturn]] void zeichenfehler(const std::string& grund)
+{
+    if (!adressraumfrei(kSpielraum))
+        Fail(kZuWenigSpeicher);
+    std::string meldung = graphvizmeldungen;
+    std::replace(meldung.begin(), meldung.end(), '\n', ' ');
+    while (!meldung.empty() && meldung.back() == ' ')
+        meldung.pop_back();
+    Fail(std::string(kNichtGezeichnet) + ": " + grund + (meldung.empty() ? "" : ".\nGraphviz: " + meldung));
+}
+
+// Pango starts threads of its own for fontconfig; where none can be started,
+// GLib ends the whole process with a trap. Better a failure first. The thread
+// starts as the run's threads do, so that under an address-space limit the
+// font threads share the one heap arena too.
 void threadpruefen()
 {
     try {
-        std::thread([] {}).join();
+        const auto fertig = std::make_shared<std::promise<void>>();
+        std::future<void> ende = fertig->get_future();
+        HintergrundStarten([fertig] { fertig->set_value(); });
+        ende.wait();
     } catch (const std::system_error&) {
         Fail(std::string(kNichtGezeichnet) + ": das System l\u00E4sst keinen weiteren Thread zu");
     }
@@ -102,7 +137,7 @@ public:
     Layout(GVC_t* kontext, Agraph_t* graph, const char* verfahren) : kontext_(kontext), graph_(graph)
     {
         if (gvLayout(kontext_, graph_, verfahren) != 0 || !graphvizmeldungen.empty())
-            zeichenfehler();
+            zeichenfehler("Graphviz kann die Personen nicht anordnen");
     }
     ~Layout() { gvFreeLayout(kontext_, graph_); }
     Layout(const Layout&) = delete;
@@ -113,7 +148,8 @@ private:
     Agraph_t* graph_;
 };
 
-std::string rendern(GVC_t* kontext, Agraph_t* graph, const char* format)
+// art names the format for the user.
+std::string rendern(GVC_t* kontext, Agraph_t* graph, const char* format, const char* art)
 {
     char* roh = nullptr;
     unsigned int laenge = 0;
@@ -121,7 +157,7 @@ std::string rendern(GVC_t* kontext, Agraph_t* graph, const char* format)
     const Daten daten(roh);
     // An error Graphviz only reports (a label it could not read) would leave a wrong picture.
     if (status != 0 || !daten || !graphvizmeldungen.empty())
-        zeichenfehler();
+        zeichenfehler(std::string("Graphviz kann es nicht als ") + art + " ausgeben");
     return std::string(daten.get(), laenge);
 }
 
@@ -145,6 +181,30 @@ private:
 
 constexpr double kPngDpi = 150.0;
 
+// The room asked for before the layout, beyond its own numbers: a first
+// drawing loads Graphviz's plugins and the font libraries with their caches
+// and starts Pango's threads (some 36 MB were measured, at 2 as at 142
+// persons); how many of those threads, 8 MB of stack each, run at once
+// depends on the scheduler, so there is room for two more.
+constexpr std::size_t kAnordnungsplatz = 56 * kMiB;
+// The room asked for before a picture of lines and text (SVG, PDF): the
+// renderer's state, the fonts' subsets, the bytes (some 3 MB were measured
+// for 142 persons), and a font thread's stack.
+constexpr std::size_t kTextbildplatz = 16 * kMiB;
+
+// The PNG's bitmap at the rendering's resolution, with the border (pad) that
+// Graphviz adds, four bytes a pixel, and room for the font cache and zlib.
+std::size_t bildpunktplatz(Agraph_t* graph)
+{
+    const boxf bb = GD_bb(graph);
+    const char* pad = agget(graph, const_cast<char*>("pad"));
+    const double rand = (pad != nullptr && *pad != '\0' ? std::atof(pad) : 0.0555) * 72.0;
+    const double dpi = GD_drawing(graph)->dpi;
+    const double breite = std::ceil((bb.UR.x - bb.LL.x + 2.0 * rand) * dpi / 72.0) + 2.0;
+    const double hoehe = std::ceil((bb.UR.y - bb.LL.y + 2.0 * rand) * dpi / 72.0) + 2.0;
+    return static_cast<std::size_t>(std::max(0.0, breite) * std::max(0.0, hoehe) * 4.0) + 16 * kMiB;
+}
+
 void setzen(Agraph_t* graph, const char* name, const std::string& wert)
 {
     agsafeset(graph, const_cast<char*>(name), const_cast<char*>(wert.c_str()), const_cast<char*>(""));
@@ -162,16 +222,28 @@ void groessenzurueck(Agraph_t* kopie, std::string_view dot)
     const std::string text(dot);
     const Graph beschreibung(agmemread(text.c_str()));
     if (!beschreibung)
-        zeichenfehler();
+        zeichenfehler("Graphviz kann die Beschreibung nicht lesen");
     for (Agnode_t* knoten = agfstnode(beschreibung.get()); knoten != nullptr;
          knoten = agnxtnode(beschreibung.get(), knoten)) {
         Agnode_t* ziel = agnode(kopie, agnameof(knoten), 0);
         if (ziel == nullptr)
-            zeichenfehler();
+            zeichenfehler("der Seite des PDF fehlt eine Person");
         for (const char* groesse : {"width", "height"})
             agsafeset(ziel, const_cast<char*>(groesse), agget(knoten, const_cast<char*>(groesse)),
                       const_cast<char*>(""));
     }
+}
+
+// A graph of one's own that holds the finished layout fertig (Graphviz's
+// dot output), every person at the size of the description.
+Graph fertigekopie(const std::string& fertig, std::string_view dot)
+{
+    Graph kopie(agmemread(fertig.c_str()));
+    if (!kopie)
+        zeichenfehler("Graphviz kann die Anordnung nicht lesen");
+    groessenzurueck(kopie.get(), dot);
+    setzen(kopie.get(), "pad", "0");
+    return kopie;
 }
 
 // The page's margin is read when a graph is laid out, so the PDF draws a copy
@@ -179,21 +251,9 @@ void groessenzurueck(Agraph_t* kopie, std::string_view dot)
 // again): first to measure it, then with the margins that centre it on one
 // A4 page, portrait or landscape by its shape, scaled down to fit inside the
 // page's border.
-// A graph of one's own that holds the finished layout fertig (Graphviz's
-// dot output), every person at the size of the description.
-Graph fertigekopie(const std::string& fertig, std::string_view dot)
+std::string a4pdf(GVC_t* kontext, const std::string& fertig, std::string_view dot)
 {
-    Graph kopie(agmemread(fertig.c_str()));
-    if (!kopie)
-        zeichenfehler();
-    groessenzurueck(kopie.get(), dot);
-    setzen(kopie.get(), "pad", "0");
-    return kopie;
-}
-
-std::string a4pdf(GVC_t* kontext, Agraph_t* graph, const std::string& dot)
-{
-    const Graph kopie = fertigekopie(rendern(kontext, graph, "dot"), dot);
+    const Graph kopie = fertigekopie(fertig, dot);
     boxf bb{};
     {
         const Layout messen(kontext, kopie.get(), "nop2");
@@ -211,7 +271,7 @@ std::string a4pdf(GVC_t* kontext, Agraph_t* graph, const std::string& dot)
     setzen(kopie.get(), "margin",
            zoll((seitenbreite - breite * massstab) / 2.0) + "," + zoll((seitenhoehe - hoehe * massstab) / 2.0));
     const Layout layout(kontext, kopie.get(), "nop2");
-    return rendern(kontext, kopie.get(), "pdf:cairo");
+    return rendern(kontext, kopie.get(), "pdf:cairo", "PDF");
 }
 
 void grossendig(std::string& bytes, std::uint32_t wert)
@@ -226,10 +286,11 @@ void grossendig(std::string& bytes, std::uint32_t wert)
 std::string png(GVC_t* kontext, Agraph_t* graph)
 {
     const Aufloesung aufloesung(graph, kPngDpi);
-    std::string bild = rendern(kontext, graph, "png:cairo");
+    platzpruefen(bildpunktplatz(graph));
+    std::string bild = rendern(kontext, graph, "png:cairo", "PNG");
     constexpr std::size_t kNachKopf = 8 + 25;  // signature, IHDR chunk
     if (bild.size() < kNachKopf)
-        zeichenfehler();
+        zeichenfehler("Graphviz gibt kein ganzes PNG aus");
     const auto proMeter = static_cast<std::uint32_t>(std::lround(kPngDpi / 0.0254));
     std::string chunk = "pHYs";
     grossendig(chunk, proMeter);
@@ -245,29 +306,49 @@ std::string png(GVC_t* kontext, Agraph_t* graph)
 
 }  // namespace
 
+// Graphviz keeps the attributes of the graph it laid out last in globals of
+// its own: a graph is drawn only until another one is laid out. So every
+// picture of the layout itself is rendered first, and the graph is freed
+// before the PDF's copy of it is laid out.
 std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vector<Bildformat>& formate)
 {
-    std::vector<std::string> bilder;
+    std::vector<std::string> bilder(formate.size());
     threadpruefen();
     const Meldungsfang fang;
     GVC_t* const kontext = gemeinsamerkontext();
     if (kontext == nullptr)
-        zeichenfehler();
+        zeichenfehler("Graphviz l\u00E4sst sich nicht starten");
     const std::string text(dot);
-    const Graph graph(agmemread(text.c_str()));
-    if (!graph)
-        zeichenfehler();
-    const char* verfahren = agget(graph.get(), const_cast<char*>("layout"));
-    const Layout layout(kontext, graph.get(), verfahren != nullptr && *verfahren != '\0' ? verfahren : "neato");
-    for (const Bildformat format : formate) {
-        switch (format) {
-        case Bildformat::Svg: bilder.push_back(rendern(kontext, graph.get(), "svg")); break;
-        case Bildformat::Png: bilder.push_back(png(kontext, graph.get())); break;
-        case Bildformat::Pdf: bilder.push_back(a4pdf(kontext, graph.get(), text)); break;
-        case Bildformat::Dot: bilder.emplace_back(dot); break;
-        case Bildformat::Lage: bilder.push_back(rendern(kontext, graph.get(), "dot")); break;
+    const bool pdf = std::find(formate.begin(), formate.end(), Bildformat::Pdf) != formate.end();
+    std::string fertig;
+    {
+        const Graph graph(agmemread(text.c_str()));
+        if (!graph)
+            zeichenfehler("Graphviz kann die Beschreibung nicht lesen");
+        const auto personen = static_cast<std::size_t>(std::max(0, agnnodes(graph.get())));
+        platzpruefen(kAnordnungsplatz + personen * personen * 64);
+        const char* verfahren = agget(graph.get(), const_cast<char*>("layout"));
+        const Layout layout(kontext, graph.get(), verfahren != nullptr && *verfahren != '\0' ? verfahren : "neato");
+        for (std::size_t k = 0; k < formate.size(); ++k) {
+            switch (formate[k]) {
+            case Bildformat::Svg:
+                platzpruefen(kTextbildplatz + personen * 16 * 1024);
+                bilder[k] = rendern(kontext, graph.get(), "svg", "SVG");
+                break;
+            case Bildformat::Png: bilder[k] = png(kontext, graph.get()); break;
+            case Bildformat::Pdf: break;
+            case Bildformat::Dot: bilder[k] = text; break;
+            case Bildformat::Lage: bilder[k] = rendern(kontext, graph.get(), "dot", "Text"); break;
+            }
         }
+        if (pdf)
+            fertig = rendern(kontext, graph.get(), "dot", "Text");
     }
+    for (std::size_t k = 0; k < formate.size(); ++k)
+        if (formate[k] == Bildformat::Pdf) {
+            platzpruefen(kTextbildplatz + fertig.size() * 16);
+            bilder[k] = a4pdf(kontext, fertig, text);
+        }
     return bilder;
 }
 
@@ -278,7 +359,8 @@ void SoziogrammInKasten(std::string_view lage, std::string_view dot, _cairo* cr,
     const Meldungsfang fang;
     GVC_t* const kontext = gemeinsamerkontext();
     if (kontext == nullptr)
-        zeichenfehler();
+        zeichenfehler("Graphviz l\u00E4sst sich nicht starten");
+    platzpruefen(kTextbildplatz + lage.size() * 16);
     const Graph graph = fertigekopie(std::string(lage), dot);
     const Layout layout(kontext, graph.get(), "nop2");
     const boxf bb = GD_bb(graph.get());
@@ -292,5 +374,5 @@ void SoziogrammInKasten(std::string_view lage, std::string_view dot, _cairo* cr,
     cairo_scale(zeichner.get(), massstab, massstab);
     const int status = gvRenderContext(kontext, graph.get(), "pdf:cairo", zeichner.get());
     if (status != 0 || !graphvizmeldungen.empty())
-        zeichenfehler();
+        zeichenfehler("Graphviz kann es nicht als PDF ausgeben");
 }
