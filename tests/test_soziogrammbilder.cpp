@@ -25,6 +25,8 @@
 #include <sstream>
 #include <iterator>
 
+namespace fs = std::filesystem;
+
 namespace {
 
 using Matrix = std::vector<std::vector<int>>;
@@ -385,7 +387,11 @@ TEST(SoziogrammBilder, TheWindowsSvgPdfAndWorkbook)
             for (const bool mitNamen : {false, true}) {
                 SCOPED_TRACE(std::to_string(fall.m.size()) + " persons, " +
                              (art == Soziogrammart::Netz ? "netz" : "zielscheibe") + (mitNamen ? ", names" : ""));
-                Zusatzausgaben zusaetze{"out.xlsx", "out.svg", "out.pdf", art, ""};
+                Zusatzausgaben zusaetze;
+                zusaetze.arbeitsmappe = "out.xlsx";
+                zusaetze.soziogramm = "out.svg";
+                zusaetze.soziogrammpdf = "out.pdf";
+                zusaetze.soziogrammart = art;
                 TempFolder folder;
                 const auto [fehler, dateien] = Ausgabenlauf(fall, mitNamen, zusaetze, folder);
                 ASSERT_EQ(fehler, "");
