@@ -439,9 +439,11 @@ TEST(Soziogramm, PdfIsOneA4PageWithALegibleTitle)
         const bool quer = std::stod(AttributKlein(kopf, "width")) > std::stod(AttributKlein(kopf, "height"));
         const std::string info = Werkzeug({"/usr/bin/pdfinfo", "s.pdf"}, folder.path());
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
-        EXPECT_NE(info.find(quer ? "Page size:       842 x 595 pts (A4)\n" : "Page size:       595 x 842 pts (A4)\n"),
+        EXPECT_NE(info.find(quer ? "Page size:       841.89 x 595.276 pts (A4)\n" : "Page size:       595.276 x 841.89 pts (A4)\n"),
                   std::string::npos)
             << info;
+        // Not the time of the run, which made every PDF a new file.
+        EXPECT_NE(info.find("CreationDate:    Sat Jan  1 00:00:00 2000 UTC\n"), std::string::npos) << info;
         // The title's word box is about 1.16 em high in DejaVu Sans.
         const std::string woerter = Werkzeug({"/usr/bin/pdftotext", "-bbox", "s.pdf", "-"}, folder.path());
         const std::size_t titel = woerter.find(">Soziogramm:<");

@@ -1,6 +1,7 @@
 #include "zusatz/soziogramm.h"
 
 #include "zusatz/papier.h"
+#include "zusatz/pdfseiten.h"
 
 #include "basis/parallel.h"
 #include "textio/fehler.h"
@@ -36,14 +37,6 @@ struct DatenFreigabe {
 using Kontext = std::unique_ptr<GVC_t, KontextFreigabe>;
 using Graph = std::unique_ptr<Agraph_t, GraphFreigabe>;
 using Daten = std::unique_ptr<char, DatenFreigabe>;
-struct FlaecheFreigabe {
-    void operator()(cairo_surface_t* flaeche) const { cairo_surface_destroy(flaeche); }
-};
-struct ZeichnerFreigabe {
-    void operator()(cairo_t* zeichner) const { cairo_destroy(zeichner); }
-};
-using Flaeche = std::unique_ptr<cairo_surface_t, FlaecheFreigabe>;
-using Zeichner = std::unique_ptr<cairo_t, ZeichnerFreigabe>;
 
 // One context for the whole process: Graphviz's text plugin keeps font data
 // beyond the context that loaded it, so drawing again after freeing the first
@@ -210,11 +203,6 @@ void setzen(Agraph_t* graph, const char* name, const std::string& wert)
     agsafeset(graph, const_cast<char*>(name), const_cast<char*>(wert.c_str()), const_cast<char*>(""));
 }
 
-std::string zoll(double punkte)
-{
-    return std::to_string(punkte / 72.0);
-}
-
 // The laid-out text gives a person whose name is wider than its shape the
 // name's width; the copy draws the shapes at the sizes of the description.
 void groessenzurueck(Agraph_t* kopie, std::string_view dot)
@@ -235,7 +223,8 @@ void groessenzurueck(Agraph_t* kopie, std::string_view dot)
 }
 
 // A graph of one's own that holds the finished layout fertig (Graphviz's
-// dot output), every person at the size of the description.
+// dot output), every person at the size of the description, to be drawn into
+// a box of a page (imkasten).
 Graph fertigekopie(const std::string& fertig, std::string_view dot)
 {
     Graph kopie(agmemread(fertig.c_str()));
@@ -243,7 +232,28 @@ Graph fertigekopie(const std::string& fertig, std::string_view dot)
         zeichenfehler("Graphviz kann die Anordnung nicht lesen");
     groessenzurueck(kopie.get(), dot);
     setzen(kopie.get(), "pad", "0");
+    // The page places and scales the copy itself; the PDF device's own margin
+    // would shift it once more.
+    setzen(kopie.get(), "margin", "0");
     return kopie;
+}
+
+// Draws the laid-out graph on cr, as large as fits the box at (x, y) of
+// breite by hoehe and centred in it. Graphviz's PDF renderer finishes the
+// surface it drew on; a part of the page of its own takes that, and the page
+// goes on.
+void imkasten(GVC_t* kontext, Agraph_t* graph, cairo_t* cr, double x, double y, double breite, double hoehe)
+{
+    const boxf bb = GD_bb(graph);
+    const double b = std::max(1.0, bb.UR.x - bb.LL.x), h = std::max(1.0, bb.UR.y - bb.LL.y);
+    const double massstab = std::min(breite / b, hoehe / h);
+    const Flaeche teil(cairo_surface_create_for_rectangle(cairo_get_target(cr), x, y, breite, hoehe));
+    const Zeichner zeichner(cairo_create(teil.get()));
+    cairo_translate(zeichner.get(), (breite - b * massstab) / 2.0, (hoehe - h * massstab) / 2.0);
+    cairo_scale(zeichner.get(), massstab, massstab);
+    const int status = gvRenderContext(kontext, graph, "pdf:cairo", zeichner.get());
+    if (status != 0 || !graphvizmeldungen.empty())
+        zeichenfehler("Graphviz kann es nicht als PDF ausgeben");
 }
 
 // The page's margin is read when a graph is laid out, so the PDF draws a copy
@@ -254,24 +264,25 @@ Graph fertigekopie(const std::string& fertig, std::string_view dot)
 std::string a4pdf(GVC_t* kontext, const std::string& fertig, std::string_view dot)
 {
     const Graph kopie = fertigekopie(fertig, dot);
-    boxf bb{};
-    {
-        const Layout messen(kontext, kopie.get(), "nop2");
-        bb = GD_bb(kopie.get());
-    }
+    const Layout layout(kontext, kopie.get(), "nop2");
+    const boxf bb = GD_bb(kopie.get());
     const double breite = std::max(1.0, bb.UR.x - bb.LL.x);
     const double hoehe = std::max(1.0, bb.UR.y - bb.LL.y);
     const bool quer = breite > hoehe;
     const double seitenbreite = quer ? kA4Hoehe : kA4Breite;
     const double seitenhoehe = quer ? kA4Breite : kA4Hoehe;
-    const double platzbreite = seitenbreite - 2.0 * kSeitenrand;
-    const double platzhoehe = seitenhoehe - 2.0 * kSeitenrand;
-    const double massstab = std::min({1.0, platzbreite / breite, platzhoehe / hoehe});
-    setzen(kopie.get(), "size", zoll(platzbreite) + "," + zoll(platzhoehe));
-    setzen(kopie.get(), "margin",
-           zoll((seitenbreite - breite * massstab) / 2.0) + "," + zoll((seitenhoehe - hoehe * massstab) / 2.0));
-    const Layout layout(kontext, kopie.get(), "nop2");
-    return rendern(kontext, kopie.get(), "pdf:cairo", "PDF");
+    const double massstab = std::min({1.0, (seitenbreite - 2.0 * kSeitenrand) / breite,
+                                      (seitenhoehe - 2.0 * kSeitenrand) / hoehe});
+    std::string pdf;
+    const Flaeche seite = PdfAnlegen(pdf, seitenbreite, seitenhoehe, "");
+    {
+        const Zeichner zeichner(cairo_create(seite.get()));
+        imkasten(kontext, kopie.get(), zeichner.get(), (seitenbreite - breite * massstab) / 2.0,
+                 (seitenhoehe - hoehe * massstab) / 2.0, breite * massstab, hoehe * massstab);
+        cairo_show_page(zeichner.get());
+    }
+    PdfAbschliessen(seite.get(), "Das Soziogramm");
+    return pdf;
 }
 
 void grossendig(std::string& bytes, std::uint32_t wert)
@@ -363,16 +374,5 @@ void SoziogrammInKasten(std::string_view lage, std::string_view dot, _cairo* cr,
     platzpruefen(kTextbildplatz + lage.size() * 16);
     const Graph graph = fertigekopie(std::string(lage), dot);
     const Layout layout(kontext, graph.get(), "nop2");
-    const boxf bb = GD_bb(graph.get());
-    const double b = std::max(1.0, bb.UR.x - bb.LL.x), h = std::max(1.0, bb.UR.y - bb.LL.y);
-    const double massstab = std::min(breite / b, hoehe / h);
-    // Graphviz's PDF renderer finishes the surface it drew on; a part of the
-    // page of its own takes that, and the page goes on.
-    const Flaeche teil(cairo_surface_create_for_rectangle(cairo_get_target(cr), x, y, breite, hoehe));
-    const Zeichner zeichner(cairo_create(teil.get()));
-    cairo_translate(zeichner.get(), (breite - b * massstab) / 2.0, (hoehe - h * massstab) / 2.0);
-    cairo_scale(zeichner.get(), massstab, massstab);
-    const int status = gvRenderContext(kontext, graph.get(), "pdf:cairo", zeichner.get());
-    if (status != 0 || !graphvizmeldungen.empty())
-        zeichenfehler("Graphviz kann es nicht als PDF ausgeben");
+    imkasten(kontext, graph.get(), cr, x, y, breite, hoehe);
 }

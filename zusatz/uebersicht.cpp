@@ -1,6 +1,7 @@
 #include "zusatz/uebersicht.h"
 
 #include "zusatz/papier.h"
+#include "zusatz/pdfseiten.h"
 #include "zusatz/soziogramm.h"
 
 #include "textio/fehler.h"
@@ -16,35 +17,18 @@
 
 namespace {
 
-struct FlaecheFreigabe {
-    void operator()(cairo_surface_t* f) const { cairo_surface_destroy(f); }
-};
-struct KontextFreigabe {
-    void operator()(cairo_t* k) const { cairo_destroy(k); }
-};
 struct LayoutFreigabe {
     void operator()(PangoLayout* l) const { g_object_unref(l); }
 };
 struct SchriftFreigabe {
     void operator()(PangoFontDescription* s) const { pango_font_description_free(s); }
 };
-using Flaeche = std::unique_ptr<cairo_surface_t, FlaecheFreigabe>;
-using Kontext = std::unique_ptr<cairo_t, KontextFreigabe>;
 using Textlayout = std::unique_ptr<PangoLayout, LayoutFreigabe>;
 using Schrift = std::unique_ptr<PangoFontDescription, SchriftFreigabe>;
 
 constexpr double kTitelgroesse = 18.0;
 constexpr double kTabellengroesse = 8.5;
 constexpr double kZeilenhoehe = 13.0;
-// A fixed date, so that the same input gives the same bytes.
-constexpr const char* kErstellt = "2000-01-01T00:00:00";
-
-cairo_status_t anhaengen(void* ziel, const unsigned char* daten, unsigned int laenge)
-{
-    static_cast<std::string*>(ziel)->append(reinterpret_cast<const char*>(daten), laenge);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // Sets text (plain, never markup) at (x, y); breite > 0 aligns it in that
 // width. Returns the height it takes.
 double schreiben(cairo_t* cr, std::string_view text, double x, double y, double groesse, bool fett = false,
@@ -147,21 +131,15 @@ std::string UebersichtZeichnen(const Laufergebnis& ergebnis, std::string_view do
 {
     std::string pdf;
     {
-        const Flaeche flaeche(cairo_pdf_surface_create_for_stream(anhaengen, &pdf, kA4Breite, kA4Hoehe));
-        const std::string titeltext(titel);
-        cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_TITLE, titeltext.c_str());
-        cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_CREATE_DATE, kErstellt);
-        cairo_pdf_surface_set_metadata(flaeche.get(), CAIRO_PDF_METADATA_MOD_DATE, kErstellt);
-        const Kontext cr(cairo_create(flaeche.get()));
+        const Flaeche flaeche = PdfAnlegen(pdf, kA4Breite, kA4Hoehe, titel);
+        const Zeichner cr(cairo_create(flaeche.get()));
         const double breite = kA4Breite - 2.0 * kSeitenrand;
         const double oben = kSeitenrand + schreiben(cr.get(), titel, kSeitenrand, kSeitenrand, kTitelgroesse, true, breite,
                                                     PANGO_ALIGN_CENTER) + 8.0;
         SoziogrammInKasten(lage, dot, cr.get(), kSeitenrand, oben, breite, kA4Hoehe - kSeitenrand - oben);
         cairo_show_page(cr.get());
         tabellenseiten(cr.get(), ergebnis);
-        cairo_surface_finish(flaeche.get());
-        if (cairo_surface_status(flaeche.get()) != CAIRO_STATUS_SUCCESS)
-            Fail(std::string("Die Klassen\u00FCbersicht kann nicht gezeichnet werden: ") + cairo_status_to_string(cairo_surface_status(flaeche.get())) + cairo_status_to_string(cairo_status(cr.get())));
+        PdfAbschliessen(flaeche.get(), "Die Klassen\u00FCbersicht");
     }
     return pdf;
 }
