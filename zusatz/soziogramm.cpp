@@ -330,7 +330,8 @@ std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vec
     if (kontext == nullptr)
         zeichenfehler("Graphviz l\u00E4sst sich nicht starten");
     const std::string text(dot);
-    const bool pdf = std::find(formate.begin(), formate.end(), Bildformat::Pdf) != formate.end();
+    const auto gefragt = [&](Bildformat format) { return std::find(formate.begin(), formate.end(), format) != formate.end(); };
+    // The finished layout as Graphviz's text, for the PDF's copy and the overview's.
     std::string fertig;
     {
         const Graph graph(agmemread(text.c_str()));
@@ -347,19 +348,22 @@ std::vector<std::string> SoziogrammZeichnen(std::string_view dot, const std::vec
                 bilder[k] = rendern(kontext, graph.get(), "svg", "SVG");
                 break;
             case Bildformat::Png: bilder[k] = png(kontext, graph.get()); break;
-            case Bildformat::Pdf: break;
             case Bildformat::Dot: bilder[k] = text; break;
-            case Bildformat::Lage: bilder[k] = rendern(kontext, graph.get(), "dot", "Text"); break;
+            case Bildformat::Pdf:
+            case Bildformat::Lage: break;
             }
         }
-        if (pdf)
+        if (gefragt(Bildformat::Pdf) || gefragt(Bildformat::Lage))
             fertig = rendern(kontext, graph.get(), "dot", "Text");
     }
-    for (std::size_t k = 0; k < formate.size(); ++k)
+    for (std::size_t k = 0; k < formate.size(); ++k) {
+        if (formate[k] == Bildformat::Lage)
+            bilder[k] = fertig;
         if (formate[k] == Bildformat::Pdf) {
             platzpruefen(kTextbildplatz + fertig.size() * 16);
             bilder[k] = a4pdf(kontext, fertig, text);
         }
+    }
     return bilder;
 }
 
