@@ -6,10 +6,10 @@
 //   quarvelin-zufallsfaelle netz PERSONEN DICHTE SEED [KLEINSTER GROESSTER]
 
 #include "bench/netzgenerator.h"
+#include "textio/json.h"
 #include "zufallsfaelle.h"
 
 #include <charconv>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,23 +17,12 @@
 
 namespace {
 
-// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
-std::string JsonText(std::string_view text)
+// A JSON string of UTF-8 text, quotes included.
+std::string Json(std::string_view text)
 {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char kode[8];
-            std::snprintf(kode, sizeof kode, "\\u%04x", static_cast<unsigned>(c));
-            json += kode;
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
+    std::string json;
+    JsonText(json, text);
+    return json;
 }
 
 void FaelleSchreiben(int anzahl)
@@ -42,11 +31,11 @@ void FaelleSchreiben(int anzahl)
     std::cout << "[";
     for (int fall = 0; fall < anzahl; ++fall) {
         const Zufallsfall f = NaechsterZufallsfall(zufall, fall);
-        std::cout << (fall == 0 ? "\n" : ",\n") << "{\"eingabe\": " << JsonText(f.eingabe)
-                  << ", \"texte\": {\"gewicht\": " << JsonText(f.texte.gewicht)
-                  << ", \"potenzen\": " << JsonText(f.texte.potenzen)
-                  << ", \"trennzeichen\": " << JsonText(f.texte.trennzeichen)
-                  << ", \"indgewicht\": " << JsonText(f.texte.indgewicht) << "}}";
+        std::cout << (fall == 0 ? "\n" : ",\n") << "{\"eingabe\": " << Json(f.eingabe)
+                  << ", \"texte\": {\"gewicht\": " << Json(f.texte.gewicht)
+                  << ", \"potenzen\": " << Json(f.texte.potenzen)
+                  << ", \"trennzeichen\": " << Json(f.texte.trennzeichen)
+                  << ", \"indgewicht\": " << Json(f.texte.indgewicht) << "}}";
     }
     std::cout << "\n]\n";
 }
