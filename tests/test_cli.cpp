@@ -477,19 +477,7 @@ TEST(Ausgaben, AParameterErrorAfterOutTxtWasOpenedHasRemovedTheOldOnes)
 // zeichen is there; true when it died with zeichen still there.
 bool MittenImSchreibenBeenden(const fs::path& folder, const std::vector<std::string>& args, const fs::path& zeichen)
 {
-    std::vector<std::string> argv{QUARVELIN_CLI};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> zeiger;
-    for (std::string& arg : argv)
-        zeiger.push_back(arg.data());
-    zeiger.push_back(nullptr);
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        if (::chdir(folder.c_str()) != 0)
-            ::_exit(127);
-        ::execv(zeiger[0], zeiger.data());
-        ::_exit(127);
-    }
+    const pid_t kind = CliStarten(folder, args);
     int status = 0;
     while (::waitpid(kind, &status, WNOHANG) == 0) {
         if (fs::exists(zeichen)) {

@@ -50,23 +50,7 @@ struct Gestartet {
 
 Gestartet Starten(const fs::path& ordner, const std::vector<std::string>& args, const fs::path& fehler)
 {
-    std::vector<std::string> argv{QUARVELIN_CLI};
-    if (const std::string emulator = QUARVELIN_CLI_EMULATOR; !emulator.empty())
-        argv.insert(argv.begin(), emulator);
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> zeiger;
-    for (std::string& arg : argv)
-        zeiger.push_back(arg.data());
-    zeiger.push_back(nullptr);
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        const int e = ::open(fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (e < 0 || ::dup2(e, 2) < 0 || ::chdir(ordner.c_str()) != 0)
-            ::_exit(127);
-        ::execv(zeiger[0], zeiger.data());
-        ::_exit(127);
-    }
-    return {kind, fehler};
+    return {CliStarten(ordner, args, fehler), fehler};
 }
 
 CliErgebnis Abwarten(const Gestartet& lauf)

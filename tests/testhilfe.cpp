@@ -114,6 +114,32 @@ CliErgebnis RunProgram(std::vector<std::string> argv, const std::filesystem::pat
     return result;
 }
 
+pid_t CliStarten(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                 const std::filesystem::path& fehler)
+{
+    std::vector<std::string> argv{QUARVELIN_CLI};
+    if (const std::string emulator = QUARVELIN_CLI_EMULATOR; !emulator.empty())
+        argv.insert(argv.begin(), emulator);
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> zeiger;
+    for (std::string& arg : argv)
+        zeiger.push_back(arg.data());
+    zeiger.push_back(nullptr);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (!fehler.empty()) {
+            const int e = ::open(fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (e < 0 || ::dup2(e, 2) < 0)
+                ::_exit(127);
+        }
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        ::execv(zeiger[0], zeiger.data());
+        ::_exit(127);
+    }
+    return kind;
+}
+
 CliErgebnis RunCli(const std::filesystem::path& folder, const std::vector<std::string>& args, bool asNobody,
                    const std::filesystem::path& standardOutput)
 {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <sys/types.h>
 
 // A fresh empty folder below the system's temporary folder, removed again at
 // the end of the test.
@@ -85,6 +86,12 @@ struct CliErgebnis {
 // is not captured.
 CliErgebnis RunProgram(std::vector<std::string> argv, const std::filesystem::path& folder, bool asNobody = false,
                        const std::filesystem::path& standardOutput = {});
+
+// Starts quarvelin-cli with args in folder (its working directory) beside
+// the test, through the build's emulator if there is one, its standard
+// error into fehler when given; returns its process id for waitpid.
+pid_t CliStarten(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                 const std::filesystem::path& fehler = {});
 
 // Runs quarvelin-cli with the arguments in folder (as its working directory).
 // asNobody runs it as the user nobody, so that permissions bind even for root.
